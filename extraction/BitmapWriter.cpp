@@ -1,0 +1,47 @@
+#include "BitmapWriter.h"
+
+#include "LittleEndian.h"
+
+std::uint32_t RowStride(std::uint16_t width)
+{
+    return (3u * width + 3u) & ~3u;
+}
+
+TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height)
+{
+    // Fits in 32 bits: a frame of more than 2^31 bytes never gets this far.
+    const auto imageSize = static_cast<std::uint32_t>(std::uint64_t{height} * RowStride(width));
+    TBitmapHeader header{};
+    TLittleEndianWriter out(header.data());
+    out.Put16(0x4D42);             // bfType: "BM"
+    out.Put32(54 + imageSize);     // bfSize
+    out.Put16(0);                  // bfReserved1
+    out.Put16(0);                  // bfReserved2
+    out.Put32(54);                 // bfOffBits: no colour table
+    out.Put32(40);                 // biSize
+    out.Put32(width);              // biWidth
+    out.Put32(height);             // biHeight: positive, so rows run bottom-up
+    out.Put16(1);                  // biPlanes
+    out.Put16(24);                 // biBitCount
+    out.Put32(0);                  // biCompression: BI_RGB
+    out.Put32(imageSize);          // biSizeImage
+    out.Put32(0);                  // biXPelsPerMeter
+    out.Put32(0);                  // biYPelsPerMeter
+    out.Put32(0);                  // biClrUsed
+    out.Put32(0);                  // biClrImportant
+    return header;
+}
+
+void WriteFrameBitmap(TCheckedFile& file, const TBamFrameEntry& entry, const TPixelBuffer& buffer)
+{
+    const TBitmapHeader header = MakeBitmapHeader(entry.Width, entry.Height);
+    file.Write(header.data(), header.size());
+
+    static constexpr std::uint8_t Padding[3] = {};
+    const std::size_t pixelBytes = 3u * entry.Width;
+    const std::size_t padding = RowStride(entry.Width) - pixelBytes;
+    for (std::size_t row = entry.Height; row-- > 0;) {
+        file.Write(buffer.Row(row), pixelBytes);
+        file.Write(Padding, padding);
+    }
+}

@@ -1,0 +1,118 @@
+#include "CheckedFile.h"
+
+#include "Failures.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t BufferSize = 256 * 1024;
+
+// After a seek the reader asks for a small block and doubles it with each
+// refill: scattered records cost little, long pixel data moves in big blocks.
+constexpr std::size_t FirstReadAhead = 4 * 1024;
+
+}
+
+TCheckedFile TCheckedFile::OpenForReading(const std::string& path)
+{
+    return TCheckedFile(FileServices::OpenExisting(path), false);
+}
+
+TCheckedFile TCheckedFile::Create(const std::string& path)
+{
+    return TCheckedFile(FileServices::CreateEmpty(path), true);
+}
+
+TCheckedFile::TCheckedFile(FileServices::THandle handle, bool writing)
+    : handle_(handle),
+      writing_(writing),
+      buffer_(new std::uint8_t[BufferSize]),
+      next_(buffer_.get()),
+      end_(buffer_.get()),
+      readAhead_(FirstReadAhead)
+{
+}
+
+TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
+    : handle_(other.handle_),
+      writing_(other.writing_),
+      open_(other.open_),
+      buffer_(std::move(other.buffer_)),
+      next_(other.next_),
+      end_(other.end_),
+      readAhead_(other.readAhead_)
+{
+    other.open_ = false;
+}
+
+TCheckedFile::~TCheckedFile()
+{
+    if (!open_) return;
+    try {
+        FileServices::Close(handle_);
+    } catch (...) {
+        // Only reached while another failure is on its way out.
+    }
+}
+
+void TCheckedFile::Seek(std::int32_t position)
+{
+    FileServices::Seek(handle_, position);
+    next_ = end_ = buffer_.get();
+    readAhead_ = FirstReadAhead;
+}
+
+void TCheckedFile::Refill()
+{
+    const std::size_t got = FileServices::Read(handle_, buffer_.get(), readAhead_);
+    if (got == 0) throw EInOutError(IoCode::ReadBeyondEnd);
+    next_ = buffer_.get();
+    end_ = next_ + got;
+    readAhead_ = std::min(readAhead_ * 2, BufferSize);
+}
+
+void TCheckedFile::Read(void* destination, std::size_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(destination);
+    while (count > 0) {
+        if (next_ == end_) Refill();
+        const std::size_t part = std::min(count, static_cast<std::size_t>(end_ - next_));
+        std::memcpy(out, next_, part);
+        next_ += part;
+        out += part;
+        count -= part;
+    }
+}
+
+void TCheckedFile::Write(const void* source, std::size_t count)
+{
+    const auto* in = static_cast<const std::uint8_t*>(source);
+    while (count > 0) {
+        if (next_ == buffer_.get() + BufferSize) Flush();
+        const std::size_t part = std::min(count, static_cast<std::size_t>(buffer_.get() + BufferSize - next_));
+        std::memcpy(next_, in, part);
+        next_ += part;
+        in += part;
+        count -= part;
+    }
+}
+
+void TCheckedFile::Flush()
+{
+    const std::uint8_t* pending = buffer_.get();
+    while (pending < next_) {
+        const std::size_t put = FileServices::Write(handle_, pending, static_cast<std::size_t>(next_ - pending));
+        if (put == 0) throw EInOutError(IoCode::DiskFull);
+        pending += put;
+    }
+    next_ = buffer_.get();
+}
+
+void TCheckedFile::Close()
+{
+    if (writing_) Flush();
+    open_ = false;
+    FileServices::Close(handle_);
+}

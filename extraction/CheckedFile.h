@@ -1,0 +1,47 @@
+// A binary file read and written by absolute byte positions, every operation
+// checked at once: a failure raises EInOutError with its code.
+#pragma once
+
+#include "FileServices.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TCheckedFile {
+public:
+    static TCheckedFile OpenForReading(const std::string& path);
+    static TCheckedFile Create(const std::string& path);
+
+    TCheckedFile(TCheckedFile&& other) noexcept;
+    TCheckedFile& operator=(TCheckedFile&&) = delete;
+    ~TCheckedFile();  // closes quietly when Close was not reached
+
+    void Seek(std::int32_t position);
+    // Exactly count bytes, or code 100.
+    void Read(void* destination, std::size_t count);
+    std::uint8_t ReadByte()
+    {
+        if (next_ == end_) Refill();
+        return *next_++;
+    }
+    // Stored in full by the time Close returns, or code 101.
+    void Write(const void* source, std::size_t count);
+    void Close();
+
+    std::int64_t Size() const { return FileServices::Size(handle_); }
+
+private:
+    TCheckedFile(FileServices::THandle handle, bool writing);
+    void Refill();
+    void Flush();
+
+    FileServices::THandle handle_;
+    bool writing_;
+    bool open_ = true;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint8_t* next_;  // reading: next unread byte; writing: next free byte
+    std::uint8_t* end_;   // reading: end of the bytes read ahead
+    std::size_t readAhead_;
+};

@@ -1,0 +1,22 @@
+// The program's whole work: every frame of an animation file written as
+// 1.bmp, 2.bmp, ... into the output directory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// "C:\Windows\Desktop\WorkDir"; on a system without drive letters, drive C:
+// is the user's home directory.
+std::string OutputDirectory();
+
+// Creates every missing directory on the path, the outermost first. One that
+// cannot be made is not reported here: creating the first bitmap in it fails.
+void EnsureOutputDirectory(const std::string& path);
+
+// The bitmap of frame number n: "<directory>\n.bmp".
+std::string BitmapFileName(const std::string& directory, unsigned frameNumber);
+
+// Returns the number of bitmaps written. The first failure ends the run;
+// bitmaps completed before it stay, and no bitmap is left half written.
+std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory);
+void ExtractBamFrames(const std::string& fileName);

@@ -1,0 +1,54 @@
+// The program's failures. Each is raised where it happens and caught only by
+// the two front ends, which show its message.
+#pragma once
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message);
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// A file operation failed. Codes 2 to 5 and the unnamed ones are the operating
+// system's error numbers as Windows reports them; 100 and 101 are our own.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int code);
+    int ErrorCode() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+class ERangeError : public Exception {
+public:
+    ERangeError();
+};
+
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory();
+};
+
+namespace IoCode {
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr int TooManyOpenFiles = 4;
+constexpr int AccessDenied = 5;
+constexpr int ReadBeyondEnd = 100;
+constexpr int DiskFull = 101;
+constexpr int NegativeSeek = 131;
+}
+
+// The German text of an EInOutError code.
+std::string InOutErrorMessage(int code);
+
+// The text a user is shown for a failure: the message, with a period appended
+// when its last character sorts after '.'.
+std::string ShownMessage(const std::string& message);

@@ -1,0 +1,47 @@
+// The operating system's file services, as the extraction core needs them.
+// One source file per platform implements this header; the build picks it.
+// Paths are UTF-8. Every failure raises EInOutError with the code Windows
+// would report for it, so both platforms show the same messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace FileServices {
+
+using THandle = std::intptr_t;
+
+// Both allow other programs to read and write the file while it is open.
+THandle OpenExisting(const std::string& path);
+THandle CreateEmpty(const std::string& path);
+
+// The position is a signed 32-bit number: a negative one fails with 131.
+void Seek(THandle handle, std::int32_t position);
+
+// Return how many bytes moved; fewer than asked only at the end of the file
+// (reading) or when the medium took no more (writing).
+std::size_t Read(THandle handle, void* buffer, std::size_t count);
+std::size_t Write(THandle handle, const void* buffer, std::size_t count);
+
+std::int64_t Size(THandle handle);
+void Close(THandle handle);
+
+// Replaces a file of the new name.
+void Rename(const std::string& from, const std::string& to);
+// Quiet: used only to clean up after another failure.
+void RemoveQuietly(const std::string& path) noexcept;
+
+bool DirectoryExists(const std::string& path);
+// Quiet: a directory that cannot be made shows when a file in it is created.
+void CreateDirectoryQuietly(const std::string& path) noexcept;
+
+bool IsPathDelimiter(char c);
+extern const char PathDelimiter;
+
+// Where the path "C:\" lies on this platform, ending with a delimiter.
+std::string DriveC();
+
+std::string AbsolutePath(const std::string& path);
+
+}

@@ -1,0 +1,160 @@
+#include "FileServices.h"
+
+#include "Failures.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The number Windows reports for the same condition, so that a failure reads
+// alike on both platforms.
+int WindowsCode(int error)
+{
+    switch (error) {
+    case ENOENT:       return IoCode::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return IoCode::PathNotFound;
+    case EMFILE:
+    case ENFILE:       return IoCode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:       return IoCode::AccessDenied;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:       return IoCode::DiskFull;
+    case ENOMEM:       return 8;    // ERROR_NOT_ENOUGH_MEMORY
+    case EXDEV:        return 17;   // ERROR_NOT_SAME_DEVICE
+    case EBUSY:
+    case ETXTBSY:      return 32;   // ERROR_SHARING_VIOLATION
+    case EEXIST:       return 80;   // ERROR_FILE_EXISTS
+    case EINVAL:       return 87;   // ERROR_INVALID_PARAMETER
+    case ENOTEMPTY:    return 145;  // ERROR_DIR_NOT_EMPTY
+    case ELOOP:        return 1921; // ERROR_CANT_RESOLVE_FILENAME
+    case EIO:          return 1117; // ERROR_IO_DEVICE
+    default:           return 31;   // ERROR_GEN_FAILURE
+    }
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// POSIX says ENOENT whether the file or a directory on its path is missing;
+// Windows tells the two apart.
+[[noreturn]] void RaiseOpenFailure(const std::string& path, int error)
+{
+    if (error == ENOENT && !FileServices::DirectoryExists(ParentOf(path)))
+        throw EInOutError(IoCode::PathNotFound);
+    throw EInOutError(WindowsCode(error));
+}
+
+FileServices::THandle Open(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) RaiseOpenFailure(path, errno);
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw EInOutError(IoCode::AccessDenied);
+    }
+    return fd;
+}
+
+int Fd(FileServices::THandle handle) { return static_cast<int>(handle); }
+
+}
+
+namespace FileServices {
+
+const char PathDelimiter = '/';
+
+THandle OpenExisting(const std::string& path) { return Open(path, O_RDONLY); }
+
+THandle CreateEmpty(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
+
+void Seek(THandle handle, std::int32_t position)
+{
+    if (position < 0) throw EInOutError(IoCode::NegativeSeek);
+    if (::lseek(Fd(handle), position, SEEK_SET) < 0) throw EInOutError(WindowsCode(errno));
+}
+
+std::size_t Read(THandle handle, void* buffer, std::size_t count)
+{
+    for (;;) {
+        const ssize_t got = ::read(Fd(handle), buffer, count);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw EInOutError(WindowsCode(errno));
+    }
+}
+
+std::size_t Write(THandle handle, const void* buffer, std::size_t count)
+{
+    for (;;) {
+        const ssize_t put = ::write(Fd(handle), buffer, count);
+        if (put >= 0) return static_cast<std::size_t>(put);
+        if (errno != EINTR) throw EInOutError(WindowsCode(errno));
+    }
+}
+
+std::int64_t Size(THandle handle)
+{
+    struct stat status {};
+    if (::fstat(Fd(handle), &status) != 0) throw EInOutError(WindowsCode(errno));
+    return status.st_size;
+}
+
+void Close(THandle handle)
+{
+    // Linux releases the descriptor even when close reports an error, so it
+    // is never retried.
+    if (::close(Fd(handle)) != 0 && errno != EINTR) throw EInOutError(WindowsCode(errno));
+}
+
+void Rename(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) throw EInOutError(WindowsCode(errno));
+}
+
+void RemoveQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void CreateDirectoryQuietly(const std::string& path) noexcept { ::mkdir(path.c_str(), 0777); }
+
+bool IsPathDelimiter(char c) { return c == '/'; }
+
+std::string DriveC()
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : "/";
+    }
+    std::string root = home;
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/') return path;
+    char directory[PATH_MAX];
+    if (::getcwd(directory, sizeof directory) == nullptr) throw EInOutError(WindowsCode(errno));
+    return std::string(directory) + "/" + path;
+}
+
+}

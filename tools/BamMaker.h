@@ -1,0 +1,34 @@
+// Makes animation files from frames described pixel by pixel: the samples,
+// the tests' fixtures and the benchmark's inputs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TFrameDescription {
+    std::uint16_t Width = 0;
+    std::uint16_t Height = 0;
+    // Palette indices in decoding order, the top row first; 0 is black.
+    std::vector<std::uint8_t> Indices;
+};
+
+struct TBamDescription {
+    // Blue, green, red and an unused byte, as the file stores them.
+    std::array<std::array<std::uint8_t, 4>, 256> Palette{};
+    std::vector<TFrameDescription> Frames;
+};
+
+// Index 0 becomes runs of at most 256, every other index one byte.
+std::vector<std::uint8_t> EncodeRuns(const std::vector<std::uint8_t>& indices);
+
+// Header, frame entries, palette, then each frame's data, in that order.
+std::vector<std::uint8_t> MakeBamFile(const TBamDescription& description);
+
+// Reads the text form that tirvane-makebam takes:
+//   colour o 220 40 40      a letter and its red, green and blue
+//   frame                   starts a frame; each following line is a row
+//   ..ooo..                 '.' is black, a letter its colour
+// '#' starts a comment. Throws std::runtime_error naming the faulty line.
+TBamDescription ParseBamDescription(const std::string& text);
