@@ -1,0 +1,182 @@
+#include "BamFile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+TPixel PaletteColour(std::uint8_t index)
+{
+    const TBytes entry = TestPaletteEntry(index);
+    return {entry[0], entry[1], entry[2]};
+}
+
+constexpr TPixel Black{0, 0, 0};
+
+std::vector<TPixel> PixelsOf(const TPixelBuffer& buffer)
+{
+    return {buffer.Pixels(), buffer.Pixels() + buffer.Count()};
+}
+
+// Reads the file's header and palette, then decodes each of its frames in
+// turn into one buffer, as a run does.
+class BamFileTest : public testing::Test {
+protected:
+    TCheckedFile& Open(const std::vector<TRawFrame>& frames) { return OpenBytes(RawBamFile(frames)); }
+    TCheckedFile& OpenBytes(const TBytes& bytes)
+    {
+        WriteBytes(directory_ / "input.bam", bytes);
+        file_.emplace(TCheckedFile::OpenForReading(directory_ / "input.bam"));
+        ReadBamHeader(*file_, header_, palette_);
+        return *file_;
+    }
+    void Decode(unsigned frameNumber)
+    {
+        DecodeFrame(*file_, ReadFrameEntry(*file_, header_, frameNumber), palette_, buffer_);
+    }
+    std::vector<TPixel> Pixels() const { return PixelsOf(buffer_); }
+
+    TTemporaryDirectory directory_;
+    std::optional<TCheckedFile> file_;
+    TBamHeader header_;
+    TBamPalette palette_;
+    TPixelBuffer buffer_;
+};
+
+TEST_F(BamFileTest, ReadsTheHeaderFieldsAndIgnoresThePalettesFourthByte)
+{
+    Open({{1, 1, {9}}, {1, 1, {9}}});
+    EXPECT_EQ(header_.FrameCount, 2);
+    EXPECT_EQ(header_.FrameEntriesOffset, 24u);
+    EXPECT_EQ(header_.PaletteOffset, 48u);
+    for (const int i : {0, 1, 7, 255}) EXPECT_EQ(palette_.Entries[i], PaletteColour(static_cast<std::uint8_t>(i)));
+}
+
+TEST_F(BamFileTest, DecodesPalettePixelsAndBlackRuns)
+{
+    // Palette entry 7 then a run of three, as in the format's own example.
+    Open({{3, 2, {0x07, 0x00, 0x02, 0x07, 0x07}}});
+    Decode(1);
+    const TPixel c = PaletteColour(7);
+    EXPECT_EQ(Pixels(), (std::vector<TPixel>{c, Black, Black, Black, c, c}));
+}
+
+TEST_F(BamFileTest, FramesEndAtTheirPixelCount)
+{
+    const TPixel c = PaletteColour(5);
+    std::vector<TPixel> longRunThenColour(256, Black);
+    longRunThenColour.push_back(c);
+    const struct {
+        const char* what;
+        TRawFrame frame;
+        std::vector<TPixel> pixels;
+    } cases[] = {
+        {"a run reaching past the end, at the end of the file", {2, 1, {0x05, 0x00, 0x09}}, {c, Black}},
+        {"00 00 is one black pixel", {2, 1, {0x00, 0x00, 0x05}}, {Black, c}},
+        {"00 FF is 256 black pixels", {257, 1, {0x00, 0xFF, 0x05}}, longRunThenColour},
+        {"an empty frame reads one code", {0, 4, {0x05}}, {}},
+        {"an empty frame reads a run's count too", {7, 0, {0x00, 0x03}}, {}},
+    };
+    for (const auto& t : cases) {
+        Open({t.frame});
+        Decode(1);
+        EXPECT_EQ(Pixels(), t.pixels) << t.what;
+    }
+}
+
+TEST_F(BamFileTest, DataEndingEarlyIsCode100)
+{
+    const TRawFrame cases[] = {
+        {3, 1, {0x05, 0x05}},
+        {3, 1, {0x05, 0x00}},
+        {300, 1, {0x00, 0xFF}},
+        {0, 0, {0x00}},
+        {0, 0, {}},
+    };
+    for (const auto& frame : cases) {
+        Open({frame});
+        EXPECT_EQ(InOutCode([&] { Decode(1); }), 100) << frame.Width << "x" << frame.Height;
+    }
+}
+
+TEST_F(BamFileTest, EachFrameOverwritesThePreviousOne)
+{
+    Open({{3, 1, {0x05, 0x06, 0x07}}, {3, 1, {0x00, 0x02}}});
+    Decode(1);
+    Decode(2);
+    EXPECT_EQ(Pixels(), (std::vector<TPixel>(3, Black)));
+}
+
+TEST_F(BamFileTest, ShortOrMisplacedRecordsFail)
+{
+    TBytes onlyHeader(24);
+    onlyHeader[16] = 24;  // the palette would start where the file ends
+    EXPECT_EQ(InOutCode([&] { OpenBytes(onlyHeader); }), 100);
+    EXPECT_EQ(InOutCode([&] { OpenBytes(TBytes(23)); }), 100);
+
+    TBytes farPalette = RawBamFile({});
+    farPalette[19] = 0x80;  // PaletteOffset 2^31 is negative for the file services
+    EXPECT_EQ(InOutCode([&] { OpenBytes(farPalette); }), 131);
+}
+
+TEST_F(BamFileTest, FrameEntryPositionsWrapAroundIn32Bits)
+{
+    TBytes bytes = RawBamFile({{1, 1, {0x05}}});
+    bytes[12] = 0xF4;  // FrameEntriesOffset 0xFFFFFFF4: frame 2's entry lies at 0
+    bytes[13] = bytes[14] = bytes[15] = 0xFF;
+    OpenBytes(bytes);
+    EXPECT_EQ(InOutCode([&] { ReadFrameEntry(*file_, header_, 1); }), 131);
+    const TBamFrameEntry wrapped = ReadFrameEntry(*file_, header_, 2);
+    EXPECT_EQ(wrapped.Width, 0);
+    EXPECT_EQ(wrapped.DataOffset, 1u);  // bytes 8 to 11 of the header: FrameCount 1, then 0
+}
+
+TEST_F(BamFileTest, OversizedFramesAreRefusedBeforeAnythingIsRead)
+{
+    // 26754 x 26754 pixels need 2,147,329,548 bytes, just within the limit;
+    // 26755 x 26755 need more.
+    const struct {
+        std::uint16_t width, height;
+        std::uint32_t dataOffset;
+        bool rangeError;
+        int code;
+    } cases[] = {
+        {65535, 65535, 0x80000000, true, 0},
+        {26755, 26755, 0, true, 0},
+        {26754, 26754, 0x80000000, false, 131},
+        {26754, 26754, 0, false, 100},  // the file cannot hold that many pixels
+    };
+    for (const auto& c : cases) {
+        Open({{1, 1, {0x05}}});
+        const TBamFrameEntry entry{c.width, c.height, c.dataOffset};
+        if (c.rangeError)
+            EXPECT_THROW(DecodeFrame(*file_, entry, palette_, buffer_), ERangeError) << c.width;
+        else
+            EXPECT_EQ(InOutCode([&] { DecodeFrame(*file_, entry, palette_, buffer_); }), c.code) << c.width;
+    }
+}
+
+TEST(PixelBuffer, MemoryThatCannotBeHadIsEOutOfMemory)
+{
+    if (UnderSanitizers) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    rlimit saved{};
+    ::getrlimit(RLIMIT_AS, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 1ull << 30;  // far more than the test uses, far less than the frame needs
+    ::setrlimit(RLIMIT_AS, &tight);
+    TPixelBuffer buffer;
+    bool outOfMemory = false;
+    try {
+        buffer.Resize(20000, 20000);
+    } catch (const EOutOfMemory&) {
+        outOfMemory = true;
+    }
+    ::setrlimit(RLIMIT_AS, &saved);
+    EXPECT_TRUE(outOfMemory);
+}
+
+}

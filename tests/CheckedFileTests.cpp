@@ -1,0 +1,126 @@
+#include "CheckedFile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+TEST(CheckedFile, OpenAndCreateFailuresCarryTheWindowsCodes)
+{
+    TTemporaryDirectory directory;
+    WriteBytes(directory / "plain", {1, 2, 3});
+    ::mkdir((directory / "folder").c_str(), 0777);
+
+    const struct {
+        const char* name;
+        bool create;
+        int code;
+    } cases[] = {
+        {"missing.bam", false, 2},
+        {"missing-folder/x.bam", false, 3},
+        {"missing-folder/x.bmp", true, 3},
+        {"plain/x.bam", false, 3},
+        {"plain/x.bmp", true, 3},
+        {"folder", false, 5},
+        {"folder", true, 5},
+    };
+    for (const auto& c : cases) {
+        const std::string path = directory / c.name;
+        EXPECT_EQ(InOutCode([&] { c.create ? TCheckedFile::Create(path) : TCheckedFile::OpenForReading(path); }),
+                  c.code)
+            << c.name;
+    }
+    const std::string tooLong = directory / std::string(300, 'n');
+    EXPECT_EQ(InOutCode([&] { TCheckedFile::OpenForReading(tooLong); }), 3);
+}
+
+TEST(CheckedFile, TooManyOpenFilesIsCode4)
+{
+    if (UnderSanitizers) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 3;  // standard input, output and error take all three
+    ::setrlimit(RLIMIT_NOFILE, &tight);
+    const int code = InOutCode([&] { TCheckedFile::OpenForReading("/dev/null"); });
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(code, 4);
+}
+
+TEST(CheckedFile, ReadingPastTheEndIsCode100)
+{
+    TTemporaryDirectory directory;
+    WriteBytes(directory / "five", {1, 2, 3, 4, 5});
+
+    TCheckedFile file = TCheckedFile::OpenForReading(directory / "five");
+    std::uint8_t bytes[8];
+    EXPECT_EQ(InOutCode([&] { file.Read(bytes, 6); }), 100);
+
+    file.Seek(3);
+    EXPECT_EQ(file.ReadByte(), 4);
+    EXPECT_EQ(file.ReadByte(), 5);
+    EXPECT_EQ(InOutCode([&] { file.ReadByte(); }), 100);
+
+    file.Seek(1000);  // beyond the end is no failure until something is read
+    EXPECT_EQ(InOutCode([&] { file.ReadByte(); }), 100);
+}
+
+TEST(CheckedFile, NegativePositionsAreCode131)
+{
+    TTemporaryDirectory directory;
+    WriteBytes(directory / "f", {1});
+    TCheckedFile file = TCheckedFile::OpenForReading(directory / "f");
+    for (const std::int32_t position : {-1, INT32_MIN})
+        EXPECT_EQ(InOutCode([&] { file.Seek(position); }), 131) << position;
+}
+
+TEST(CheckedFile, WritesAndReadsBackAcrossItsBuffers)
+{
+    TTemporaryDirectory directory;
+    TBytes expected(700'001);
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+
+    TCheckedFile output = TCheckedFile::Create(directory / "big");
+    output.Write(expected.data(), 3);
+    output.Write(expected.data() + 3, 400'000);  // larger than the buffer
+    output.Write(expected.data() + 400'003, expected.size() - 400'003);
+    output.Close();
+    EXPECT_EQ(ReadBytes(directory / "big"), expected);
+
+    TCheckedFile input = TCheckedFile::OpenForReading(directory / "big");
+    TBytes actual(expected.size());
+    actual[0] = input.ReadByte();
+    input.Read(actual.data() + 1, 500'000);
+    for (std::size_t i = 500'001; i < actual.size(); ++i) actual[i] = input.ReadByte();
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(input.Size(), static_cast<std::int64_t>(expected.size()));
+}
+
+TEST(CheckedFile, AWriteBeyondTheFileSizeLimitIsCode101)
+{
+    TTemporaryDirectory directory;
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+
+    const TBytes bytes(5000, 0x5A);
+    const int code = InOutCode([&] {
+        TCheckedFile file = TCheckedFile::Create(directory / "limited");
+        file.Write(bytes.data(), bytes.size());
+        file.Close();
+    });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(code, 101);
+}
+
+}

@@ -1,0 +1,207 @@
+#include "ExtractionRun.h"
+
+#include "BamMaker.h"
+#include "LittleEndian.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The blue, green and red of pixel (x, y), y counted from the top, as any
+// reader of a bottom-up 24-bit bitmap finds it.
+TBytes PixelAt(const TBytes& bitmap, int x, int y)
+{
+    const auto width = static_cast<int>(LittleEndian32(&bitmap[18]));
+    const auto height = static_cast<int>(LittleEndian32(&bitmap[22]));
+    const int stride = (3 * width + 3) / 4 * 4;
+    const auto at = bitmap.begin() + 54 + (height - 1 - y) * stride + 3 * x;
+    return TBytes(at, at + 3);
+}
+
+TBamDescription ThreeColourFrames()
+{
+    TBamDescription description = ParseBamDescription(R"(
+        colour r 200 10 20
+        colour g 30 180 40
+        colour b 50 60 170
+        frame
+        r.g
+        bb.
+        frame
+        rrgg.
+        frame
+        g
+        .
+        b
+    )");
+    return description;
+}
+
+class ExtractionRunTest : public testing::Test {
+protected:
+    std::string Input(const TBytes& bytes)
+    {
+        WriteBytes(directory_ / "input.bam", bytes);
+        return directory_ / "input.bam";
+    }
+    std::string Output() const { return directory_ / "out"; }
+    std::string Bitmap(unsigned n) const { return BitmapFileName(Output(), n); }
+
+    TTemporaryDirectory directory_;
+};
+
+TEST_F(ExtractionRunTest, WritesEveryFrameAsItLooks)
+{
+    const TBamDescription description = ThreeColourFrames();
+    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()), 3u);
+    EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
+
+    for (unsigned n = 1; n <= 3; ++n) {
+        const TFrameDescription& frame = description.Frames[n - 1];
+        const TBytes bitmap = ReadBytes(Bitmap(n));
+        for (int y = 0; y < frame.Height; ++y) {
+            for (int x = 0; x < frame.Width; ++x) {
+                const auto& colour = description.Palette[frame.Indices[y * frame.Width + x]];
+                const TBytes expected = frame.Indices[y * frame.Width + x] == 0
+                                            ? TBytes{0, 0, 0}
+                                            : TBytes{colour[0], colour[1], colour[2]};
+                EXPECT_EQ(PixelAt(bitmap, x, y), expected) << "frame " << n << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(ExtractionRunTest, ConvertingTwiceGivesTheSameBytes)
+{
+    const std::string input = Input(MakeBamFile(ThreeColourFrames()));
+    ExtractBamFrames(input, Output());
+    const TBytes first = ReadBytes(Bitmap(1));
+    ExtractBamFrames(input, Output());
+    EXPECT_EQ(ReadBytes(Bitmap(1)), first);
+}
+
+TEST_F(ExtractionRunTest, NamesFramesByNumberWithoutLeadingZeros)
+{
+    std::vector<TRawFrame> frames(12, TRawFrame{1, 1, {0x05}});
+    ExtractBamFrames(Input(RawBamFile(frames)), Output());
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 12; ++n) expected.push_back(std::to_string(n) + ".bmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FileNamesIn(Output()), expected);
+}
+
+TEST_F(ExtractionRunTest, BitmapsOfAnEarlierLongerFileStay)
+{
+    ExtractBamFrames(Input(RawBamFile(std::vector<TRawFrame>(4, TRawFrame{1, 1, {0x05}}))), Output());
+    const TBytes earlierFourth = ReadBytes(Bitmap(4));
+    ExtractBamFrames(Input(RawBamFile({{2, 1, {0x06, 0x07}}})), Output());
+    EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp", "4.bmp"}));
+    EXPECT_EQ(ReadBytes(Bitmap(1)).size(), 54u + 8);
+    EXPECT_EQ(ReadBytes(Bitmap(4)), earlierFourth);
+}
+
+TEST_F(ExtractionRunTest, FramesMayShareTheirData)
+{
+    TBytes bytes = RawBamFile({{2, 2, {0x05, 0x06, 0x07, 0x08}}, {2, 2, {}}});
+    std::copy(bytes.begin() + 32, bytes.begin() + 36, bytes.begin() + 44);  // frame 2's DataOffset = frame 1's
+    ExtractBamFrames(Input(bytes), Output());
+    EXPECT_EQ(ReadBytes(Bitmap(2)), ReadBytes(Bitmap(1)));
+}
+
+TEST_F(ExtractionRunTest, AFileWithoutFramesStillMakesTheDirectory)
+{
+    EXPECT_EQ(ExtractBamFrames(Input(RawBamFile({})), Output() + "/deeper/still"), 0u);
+    EXPECT_TRUE(FileNamesIn(Output() + "/deeper/still").empty());
+}
+
+TEST_F(ExtractionRunTest, AFileThatCannotBeOpenedIsReportedAfterTheDirectoryIsMade)
+{
+    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(directory_ / "missing.bam", Output()); }), 2);
+    EXPECT_TRUE(FileNamesIn(Output()).empty());
+}
+
+TEST_F(ExtractionRunTest, AFrameCutShortLeavesEarlierBitmapsAndReplacesNone)
+{
+    // Bitmaps of an earlier run under the same names.
+    ::mkdir(Output().c_str(), 0777);
+    WriteBytes(Bitmap(2), {'o', 'l', 'd'});
+
+    // Frame 2 needs three pixels, and its data, the last in the file, holds two.
+    TBytes bytes = RawBamFile({{2, 1, {0x05, 0x06}}, {3, 1, {0x07, 0x08}}, {2, 1, {}}});
+    std::copy(bytes.begin() + 32, bytes.begin() + 36, bytes.begin() + 56);  // frame 3 reuses frame 1's data
+    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(bytes), Output()); }), 100);
+
+    EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp"}));
+    EXPECT_EQ(ReadBytes(Bitmap(1)).size(), 62u);
+    EXPECT_EQ(ReadBytes(Bitmap(2)), (TBytes{'o', 'l', 'd'}));
+}
+
+TEST_F(ExtractionRunTest, OutputThatCannotBeMadeFailsAfterTheFrameIsDecoded)
+{
+    WriteBytes(Output(), {'x'});  // a file where the directory should be
+    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 3);
+    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {}}})), Output()); }), 100);
+}
+
+TEST_F(ExtractionRunTest, ABitmapNameTakenByADirectoryIsRefusedAndLeavesNoTemporaryFile)
+{
+    ::mkdir(Output().c_str(), 0777);
+    ::mkdir(Bitmap(1).c_str(), 0777);
+    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 5);
+    EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp"}));
+}
+
+TEST_F(ExtractionRunTest, AFailedWriteKeepsTheEarlierBitmapOfItsName)
+{
+    ::mkdir(Output().c_str(), 0777);
+    WriteBytes(Bitmap(1), {'o', 'l', 'd'});
+    const std::string input = Input(RawBamFile({{40, 40, {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF,
+                                                          0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF}}}));
+    // A file size limit stands in for a full disk; it holds for root too.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 2000;
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+    const int code = InOutCode([&] { ExtractBamFrames(input, Output()); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp"}));
+    EXPECT_EQ(ReadBytes(Bitmap(1)), (TBytes{'o', 'l', 'd'}));
+}
+
+TEST(OutputDirectory, IsWorkDirUnderTheHomeDirectoryCreatedOutermostFirst)
+{
+    TTemporaryDirectory home;
+    const char* savedHome = std::getenv("HOME");
+    const std::string restore = savedHome ? savedHome : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    const std::string directory = OutputDirectory();
+    WriteBytes(home / "in.bam", RawBamFile({{1, 1, {0x05}}}));
+    ExtractBamFrames(home / "in.bam");
+    savedHome ? ::setenv("HOME", restore.c_str(), 1) : ::unsetenv("HOME");
+
+    EXPECT_EQ(directory, home / "Windows/Desktop/WorkDir");
+    EXPECT_TRUE(Exists(home / "Windows/Desktop/WorkDir/1.bmp"));
+}
+
+TEST(OutputDirectory, AnEmptyPathIsRefused)
+{
+    try {
+        EnsureOutputDirectory("");
+        FAIL() << "no exception";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.Message(), "Das Verzeichnis kann nicht erstellt werden");
+    }
+}
+
+}

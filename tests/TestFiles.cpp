@@ -1,0 +1,81 @@
+#include "TestFiles.h"
+
+#include "LittleEndian.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+TTemporaryDirectory::TTemporaryDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tirvane-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TTemporaryDirectory::~TTemporaryDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteBytes(const std::string& path, const TBytes& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+TBytes ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    return TBytes(std::istreambuf_iterator<char>(file), {});
+}
+
+bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+std::vector<std::string> FileNamesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TBytes TestPaletteEntry(std::uint8_t index)
+{
+    return {index, static_cast<std::uint8_t>(255 - index), static_cast<std::uint8_t>(3 * index + 1), 0xEE};
+}
+
+TBytes RawBamFile(const std::vector<TRawFrame>& frames)
+{
+    const auto entriesOffset = std::uint32_t{24};
+    const auto paletteOffset = static_cast<std::uint32_t>(entriesOffset + 12 * frames.size());
+    TBytes bytes(paletteOffset);
+    TLittleEndianWriter header(bytes.data() + 8);
+    header.Put16(static_cast<std::uint16_t>(frames.size()));
+    header.Put16(0);
+    header.Put32(entriesOffset);
+    header.Put32(paletteOffset);
+    for (int i = 0; i < 256; ++i) {
+        const TBytes entry = TestPaletteEntry(static_cast<std::uint8_t>(i));
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        TLittleEndianWriter entry(bytes.data() + entriesOffset + 12 * n);
+        entry.Put16(frames[n].Width);
+        entry.Put16(frames[n].Height);
+        entry.Put32(0);
+        entry.Put32(static_cast<std::uint32_t>(bytes.size()));
+        bytes.insert(bytes.end(), frames[n].Data.begin(), frames[n].Data.end());
+    }
+    return bytes;
+}

@@ -1,0 +1,62 @@
+// Small helpers for tests that need real files.
+#pragma once
+
+#include "Failures.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TBytes = std::vector<std::uint8_t>;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderSanitizers = true;
+#else
+constexpr bool UnderSanitizers = false;
+#endif
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TTemporaryDirectory {
+public:
+    TTemporaryDirectory();
+    ~TTemporaryDirectory();
+    TTemporaryDirectory(const TTemporaryDirectory&) = delete;
+    TTemporaryDirectory& operator=(const TTemporaryDirectory&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteBytes(const std::string& path, const TBytes& bytes);
+TBytes ReadBytes(const std::string& path);
+bool Exists(const std::string& path);
+std::vector<std::string> FileNamesIn(const std::string& directory);  // sorted
+
+// A frame as it stands in the file: its size and its coded data.
+struct TRawFrame {
+    std::uint16_t Width;
+    std::uint16_t Height;
+    TBytes Data;
+};
+
+// Entry i of the test palette is (i, 255 - i, 3 * i + 1), its unused fourth
+// byte 0xEE: every index gives a different pixel.
+TBytes TestPaletteEntry(std::uint8_t index);
+
+// An animation file laid out as header, entries, palette, data.
+TBytes RawBamFile(const std::vector<TRawFrame>& frames);
+
+// The code of the EInOutError that action raises, or 0 when it raises none.
+template <class TAction>
+int InOutCode(TAction&& action)
+{
+    try {
+        action();
+    } catch (const EInOutError& failure) {
+        return failure.ErrorCode();
+    }
+    return 0;
+}

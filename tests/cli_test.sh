@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# tirvane-cli from the outside: exit statuses, the lines it prints, the files it makes.
+set -u
+cli=$1 makebam=$2 samples=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0 passed=0
+
+check() {  # check NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then
+        passed=$((passed + 1))
+    else
+        failures=$((failures + 1))
+        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+    fi
+}
+
+run() {  # run ARGS...: sets status, out, err
+    "$cli" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    out=$(cat "$work/out") err=$(cat "$work/err")
+}
+
+"$makebam" "$samples/bouncing-ball.txt" "$work/ball.bam" || exit 1
+frames=$(grep -c '^frame' "$samples/bouncing-ball.txt")
+
+run -o "$work/out dir" "$work/ball.bam"
+check "success status" 0 "$status"
+check "success line" "$frames bitmaps written to $work/out dir" "$out"
+check "success is quiet on stderr" "" "$err"
+check "one bitmap per frame" "$frames" "$(ls "$work/out dir" | grep -c '^[0-9]*\.bmp$')"
+check "the committed sample is what its description makes" "" "$(cmp "$work/ball.bam" "$samples/bouncing-ball.bam")"
+
+(cd "$work" && "$cli" --output-dir relative ball.bam >/dev/null)
+check "a relative output directory" "$frames" "$(ls "$work/relative" | wc -l)"
+
+HOME="$work/home" run "$work/ball.bam"
+check "default directory" "$frames bitmaps written to $work/home/Windows/Desktop/WorkDir" "$out"
+check "default directory's files" "$frames" "$(ls "$work/home/Windows/Desktop/WorkDir" | wc -l)"
+
+run -o "$work/o" "$work/missing.bam"
+check "missing file status" 1 "$status"
+check "missing file message" "Datei nicht gefunden." "$err"
+
+head -c 1100 "$work/ball.bam" >"$work/cut.bam"
+run -o "$work/o" "$work/cut.bam"
+check "cut file status" 1 "$status"
+check "cut file message" "Versuch hinter dem Dateiende zu lesen." "$err"
+
+printf 'abc' >"$work/tiny.bam"
+run -o "$work/o" "$work/tiny.bam"
+check "tiny file message" "Versuch hinter dem Dateiende zu lesen." "$err"
+
+for usage in "" "-o" "--frobnicate x.bam" "a.bam b.bam" "-o dir"; do
+    # shellcheck disable=SC2086
+    run $usage
+    check "usage error '$usage' status" 2 "$status"
+    check "usage error '$usage' names the usage" "Usage:" "${err:0:6}"
+done
+
+run --help
+check "help status" 0 "$status"
+check "help names the usage" "Usage:" "${out:0:6}"
+run --version
+check "version status" 0 "$status"
+check "version line" "tirvane-cli" "${out%% *}"
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]
