@@ -13,5 +13,5 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ make)
-TEST_PACKAGES=(libgtest-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ make qt6-base-dev)
+TEST_PACKAGES=(libgtest-dev xvfb xdotool)
