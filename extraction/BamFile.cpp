@@ -1,14 +1,19 @@
 #include "BamFile.h"
 
 #include "Failures.h"
+#include "FileServices.h"
 #include "LittleEndian.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
 
 constexpr std::uint64_t MostBufferBytes = 2'147'483'647;
+
+// From this size on, a frame's page faults cost more than decoding it.
+constexpr std::size_t LargeBufferBytes = 8 << 20;
 
 // A zero byte and its count byte yield at most 256 pixels, any other byte one.
 constexpr std::uint64_t MostPixelsPerByte = 128;
@@ -37,20 +42,47 @@ void SkipEmptyFrame(TCheckedFile& file)
     if (file.ReadByte() == 0) file.ReadByte();
 }
 
+// A run's pixels are black: all their bytes are 0.
+TPixel* BlackRun(TPixel* out, TPixel* end, std::uint8_t length)
+{
+    const std::size_t run = std::min<std::size_t>(std::size_t{length} + 1, static_cast<std::size_t>(end - out));
+    std::memset(out, 0, run * sizeof(TPixel));
+    return out + run;
+}
+
 // A byte other than 0 is one pixel of that palette entry. A 0 starts a run:
 // the byte after it, n, leaves the next n + 1 pixels black. A run reaching
-// past the last pixel simply ends the frame.
-void DecodeRuns(TCheckedFile& file, const TBamPalette& palette, TPixel* pixels, std::size_t count)
+// past the last pixel simply ends the frame. Decodes the codes that lie
+// whole in the block and returns how many bytes they took.
+std::size_t DecodeBlock(std::span<const std::uint8_t> block, const TBamPalette& palette, TPixel*& out,
+                        TPixel* const end)
 {
-    std::size_t p = 0;
-    while (p < count) {
-        const std::uint8_t code = file.ReadByte();
-        if (code != 0) {
-            pixels[p++] = palette.Entries[code];
+    const std::uint8_t* in = block.data();
+    const std::uint8_t* const blockEnd = in + block.size();
+    TPixel* next = out;
+    while (next < end && in < blockEnd) {
+        if (in[0] != 0) {
+            *next++ = palette.Entries[in[0]];
+            in += 1;
+        } else if (in + 1 < blockEnd) {
+            next = BlackRun(next, end, in[1]);
+            in += 2;
         } else {
-            const std::size_t run = std::min(std::size_t{file.ReadByte()} + 1, count - p);
-            std::fill_n(pixels + p, run, TPixel{0, 0, 0});
-            p += run;
+            break;
+        }
+    }
+    out = next;
+    return static_cast<std::size_t>(in - block.data());
+}
+
+void DecodeRuns(TCheckedFile& file, const TBamPalette& palette, TPixel* out, TPixel* const end)
+{
+    while (out < end) {
+        const std::size_t used = DecodeBlock(file.ReadAhead(), palette, out, end);
+        file.Consume(used);
+        if (used == 0) {  // a run's 0 is the last byte read ahead; its length follows
+            file.ReadByte();
+            out = BlackRun(out, end, file.ReadByte());
         }
     }
 }
@@ -70,6 +102,7 @@ void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)
             throw EOutOfMemory();
         }
         capacity_ = count;
+        if (count * sizeof(TPixel) >= LargeBufferBytes) FileServices::PreferLargePages(pixels_.get(), count * sizeof(TPixel));
     }
     width_ = width;
     height_ = height;
@@ -119,5 +152,5 @@ void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPale
     }
     RequireDataForFrame(file, entry.DataOffset, count);
     buffer.Resize(entry.Width, entry.Height);
-    DecodeRuns(file, palette, buffer.Pixels(), buffer.Count());
+    DecodeRuns(file, palette, buffer.Pixels(), buffer.Pixels() + buffer.Count());
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class TCheckedFile {
@@ -26,6 +27,14 @@ public:
         if (next_ == end_) Refill();
         return *next_++;
     }
+    // The bytes read ahead and not yet consumed; never empty: at the end of
+    // the file, code 100. Lets a decoder go through them without a call per byte.
+    std::span<const std::uint8_t> ReadAhead()
+    {
+        if (next_ == end_) Refill();
+        return {next_, end_};
+    }
+    void Consume(std::size_t count) { next_ += count; }
     // Stored in full by the time Close returns, or code 101.
     void Write(const void* source, std::size_t count);
     void Close();

@@ -1,0 +1,252 @@
+// tirvane-bench [TIRVANE_CLI]: how close extraction comes to the cost of
+// merely writing its output, and what a run costs in time and memory.
+#include "BamFile.h"
+#include "BamMaker.h"
+#include "CheckedFile.h"
+#include "ExtractionRun.h"
+#include "LittleEndian.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+struct TCase {
+    const char* name;
+    unsigned frames;
+    std::uint16_t width, height;
+};
+
+// A sprite as such files hold them: a shape of many colours, single pixels
+// with short black runs among them, on a background of long runs.
+TFrameDescription SpriteFrame(std::uint16_t width, std::uint16_t height, unsigned seed)
+{
+    TFrameDescription frame{width, height, std::vector<std::uint8_t>(std::size_t{width} * height)};
+    std::uint32_t random = 2463534242u + seed;
+    unsigned gapLeft = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            random ^= random << 13, random ^= random >> 17, random ^= random << 5;
+            const double dx = (x + 0.5) / width - 0.5, dy = (y + 0.5) / height - 0.5;
+            const bool inside = dx * dx + dy * dy < 0.2;
+            if (gapLeft == 0 && random % 16 == 0) gapLeft = 1 + (random >> 8) % 6;
+            const bool gap = gapLeft > 0;
+            gapLeft -= gap;
+            frame.Indices[y * width + x] = inside && !gap ? static_cast<std::uint8_t>(1 + random % 255) : 0;
+        }
+    }
+    return frame;
+}
+
+std::string MakeInput(const fs::path& directory, const TCase& c)
+{
+    TBamDescription description;
+    for (int i = 1; i < 256; ++i)
+        description.Palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3),
+                                  static_cast<std::uint8_t>(i * 7), 0};
+    for (unsigned n = 0; n < c.frames; ++n) description.Frames.push_back(SpriteFrame(c.width, c.height, n));
+    const std::vector<std::uint8_t> bytes = MakeBamFile(description);
+    const std::string path = (directory / (std::string(c.name) + ".bam")).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// The fastest of several runs, each into an emptied directory.
+double BestSeconds(const fs::path& directory, int runs, const std::function<void()>& work)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        const auto start = TClock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(TClock::now() - start).count());
+    }
+    return best;
+}
+
+std::uint64_t BitmapBytes(const TCase& c)
+{
+    return 54 + std::uint64_t{c.height} * ((3u * c.width + 3u) & ~3u);
+}
+
+// The same bytes as the extraction writes, as the same number of files, one write each.
+void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<char>& bitmap)
+{
+    for (unsigned n = 1; n <= c.frames; ++n) {
+        const std::string name = (directory / (std::to_string(n) + ".bmp")).string();
+        FILE* file = std::fopen(name.c_str(), "wb");
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        std::fwrite(bitmap.data(), 1, bitmap.size(), file);
+        std::fclose(file);
+    }
+}
+
+double DecodeSeconds(const std::string& input, int runs)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        TCheckedFile file = TCheckedFile::OpenForReading(input);
+        TBamHeader header;
+        TBamPalette palette;
+        ReadBamHeader(file, header, palette);
+        TPixelBuffer pixels;
+        const auto start = TClock::now();
+        for (unsigned n = 1; n <= header.FrameCount; ++n)
+            DecodeFrame(file, ReadFrameEntry(file, header, n), palette, pixels);
+        best = std::min(best, std::chrono::duration<double>(TClock::now() - start).count());
+    }
+    return best;
+}
+
+double CopySeconds(std::size_t bytes, unsigned times, int runs)
+{
+    std::vector<char> from(bytes, 1), to(bytes);
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = TClock::now();
+        for (unsigned n = 0; n < times; ++n) {
+            std::memcpy(to.data(), from.data(), bytes);
+            from[n % bytes] = to[(n * 7) % bytes];  // keeps the copies from being optimised away
+        }
+        best = std::min(best, std::chrono::duration<double>(TClock::now() - start).count());
+    }
+    return best;
+}
+
+// Runs the program and returns its wall time in seconds.
+double RunSeconds(const std::vector<std::string>& command)
+{
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    // posix_spawn spares copying this process's page tables, which fork would time too.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = TClock::now();
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, arguments[0], &quiet, nullptr, arguments.data(), environ) == 0) ::waitpid(child, &status, 0);
+    const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
+    posix_spawn_file_actions_destroy(&quiet);
+    return seconds;
+}
+
+// Measured by /usr/bin/time: a child forked from here would count this
+// process's memory as its own.
+double PeakMiB(const std::vector<std::string>& command, const fs::path& work)
+{
+    const std::string report = (work / "time-report").string();
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), command.begin(), command.end());
+    RunSeconds(timed);
+    std::ifstream lines(report);
+    std::string line, last;
+    while (std::getline(lines, line)) last = line;  // after a note of a failed command's status
+    return std::atof(last.c_str()) / 1024.0;
+}
+
+double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+}
+
+int main(int argc, char** argv)
+{
+    const std::string cli = argc > 1 ? argv[1] : "";
+    const fs::path work = fs::temp_directory_path() / ("tirvane-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+
+    const TCase cases[] = {
+        {"typical", 100, 96, 96},
+        {"typical-x10", 1000, 96, 96},
+        {"large", 100, 400, 400},
+        {"huge", 1, 4000, 4000},
+    };
+    std::printf("Extraction against the floor: the same output bytes written as the same number of files.\n");
+    std::printf("%-12s %8s %10s %10s %10s %7s %10s %12s\n", "file", "frames", "output MB", "extract s", "floor s",
+                "ratio", "MB/s", "ns/out byte");
+    for (const TCase& c : cases) {
+        const std::string input = MakeInput(work, c);
+        const std::uint64_t outputBytes = BitmapBytes(c) * c.frames;
+        const int runs = outputBytes > 100'000'000 ? 3 : 7;
+        const double extract = BestSeconds(work / "out", runs, [&] { ExtractBamFrames(input, (work / "out").string()); });
+        const std::vector<char> bitmap(BitmapBytes(c), 'x');
+        const double floor = BestSeconds(work / "floor", runs, [&] { WriteFloor(work / "floor", c, bitmap); });
+        std::printf("%-12s %8u %10.1f %10.4f %10.4f %7.2f %10.0f %12.2f\n", c.name, c.frames, MiB(outputBytes),
+                    extract, floor, extract / floor, MiB(outputBytes) / extract, 1e9 * extract / outputBytes);
+    }
+
+    std::printf("\nDecoding alone (reading the file and filling the pixel buffer) against copying the same bytes.\n");
+    std::printf("%-12s %14s %14s %12s\n", "file", "Mpixels/s", "copy Mpixels/s", "ratio");
+    for (const TCase& c : cases) {
+        const std::string input = (work / (std::string(c.name) + ".bam")).string();
+        const double decode = DecodeSeconds(input, 5);
+        const double copy = CopySeconds(std::size_t{3} * c.width * c.height, c.frames, 5);
+        const double pixels = double(c.width) * c.height * c.frames;
+        std::printf("%-12s %14.0f %14.0f %12.2f\n", c.name, pixels / decode / 1e6, pixels / copy / 1e6, decode / copy);
+    }
+
+    if (!cli.empty()) {
+        std::printf("\ntirvane-cli as a process: wall time and peak resident memory.\n");
+        const std::string empty = MakeInput(work, {"empty", 0, 0, 0});
+        // Header, palette, one entry claiming 20000 x 20000 pixels, and 100 bytes of data.
+        std::vector<std::uint8_t> claim(24 + 1024 + 12 + 100, 0x07);
+        TLittleEndianWriter header(claim.data() + 8);
+        header.Put16(1);          // FrameCount
+        header.Put16(0);
+        header.Put32(24 + 1024);  // FrameEntriesOffset
+        header.Put32(24);         // PaletteOffset
+        TLittleEndianWriter entry(claim.data() + 24 + 1024);
+        entry.Put16(20000);
+        entry.Put16(20000);
+        entry.Put32(0);
+        entry.Put32(24 + 1024 + 12);
+        const std::string claimPath = (work / "claim.bam").string();
+        std::ofstream(claimPath, std::ios::binary).write(reinterpret_cast<const char*>(claim.data()),
+                                                         static_cast<std::streamsize>(claim.size()));
+        const struct {
+            const char* what;
+            std::string input;
+        } runs[] = {
+            {"no frames (start-up)", empty},
+            {"typical", (work / "typical.bam").string()},
+            {"large", (work / "large.bam").string()},
+            {"huge", (work / "huge.bam").string()},
+            {"100 B of data for 20000x20000", claimPath},
+        };
+        std::printf("%-28s %10s %14s\n", "file", "wall ms", "peak RSS MiB");
+        double bare = 1e30;
+        for (int i = 0; i < 5; ++i) bare = std::min(bare, RunSeconds({"/bin/true"}));
+        std::printf("%-28s %10.2f %14s\n", "(/bin/true: any process)", bare * 1e3, "");
+        for (const auto& run : runs) {
+            const std::vector<std::string> command = {cli, "-o", (work / "cli").string(), run.input};
+            double best = 1e30;
+            for (int i = 0; i < 5; ++i) {
+                fs::remove_all(work / "cli");
+                best = std::min(best, RunSeconds(command));
+            }
+            std::printf("%-28s %10.2f %14.1f\n", run.what, best * 1e3, PeakMiB(command, work));
+        }
+    }
+    if (std::getenv("TIRVANE_BENCH_KEEP") == nullptr) fs::remove_all(work);
+    return 0;
+}
