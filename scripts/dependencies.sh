@@ -14,4 +14,5 @@ install_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ make qt6-base-dev)
-TEST_PACKAGES=(libgtest-dev xvfb xdotool)
+TEST_PACKAGES=(libgtest-dev xvfb xdotool file)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -160,23 +159,5 @@ TEST_F(BamFileTest, OversizedFramesAreRefusedBeforeAnythingIsRead)
     }
 }
 
-TEST(PixelBuffer, MemoryThatCannotBeHadIsEOutOfMemory)
-{
-    if (UnderSanitizers) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
-    rlimit saved{};
-    ::getrlimit(RLIMIT_AS, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 1ull << 30;  // far more than the test uses, far less than the frame needs
-    ::setrlimit(RLIMIT_AS, &tight);
-    TPixelBuffer buffer;
-    bool outOfMemory = false;
-    try {
-        buffer.Resize(20000, 20000);
-    } catch (const EOutOfMemory&) {
-        outOfMemory = true;
-    }
-    ::setrlimit(RLIMIT_AS, &saved);
-    EXPECT_TRUE(outOfMemory);
-}
 
 }

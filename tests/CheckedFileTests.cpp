@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -15,7 +11,7 @@ TEST(CheckedFile, OpenAndCreateFailuresCarryTheWindowsCodes)
 {
     TTemporaryDirectory directory;
     WriteBytes(directory / "plain", {1, 2, 3});
-    ::mkdir((directory / "folder").c_str(), 0777);
+    MakeDirectory(directory / "folder");
 
     const struct {
         const char* name;
@@ -36,21 +32,6 @@ TEST(CheckedFile, OpenAndCreateFailuresCarryTheWindowsCodes)
                   c.code)
             << c.name;
     }
-    const std::string tooLong = directory / std::string(300, 'n');
-    EXPECT_EQ(InOutCode([&] { TCheckedFile::OpenForReading(tooLong); }), 3);
-}
-
-TEST(CheckedFile, TooManyOpenFilesIsCode4)
-{
-    if (UnderSanitizers) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
-    rlimit saved{};
-    ::getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 3;  // standard input, output and error take all three
-    ::setrlimit(RLIMIT_NOFILE, &tight);
-    const int code = InOutCode([&] { TCheckedFile::OpenForReading("/dev/null"); });
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(code, 4);
 }
 
 TEST(CheckedFile, ReadingPastTheEndIsCode100)
@@ -102,25 +83,5 @@ TEST(CheckedFile, WritesAndReadsBackAcrossItsBuffers)
     EXPECT_EQ(input.Size(), static_cast<std::int64_t>(expected.size()));
 }
 
-TEST(CheckedFile, AWriteBeyondTheFileSizeLimitIsCode101)
-{
-    TTemporaryDirectory directory;
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = 1000;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-
-    const TBytes bytes(5000, 0x5A);
-    const int code = InOutCode([&] {
-        TCheckedFile file = TCheckedFile::Create(directory / "limited");
-        file.Write(bytes.data(), bytes.size());
-        file.Close();
-    });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(code, 101);
-}
 
 }

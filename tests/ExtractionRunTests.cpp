@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -129,7 +125,7 @@ TEST_F(ExtractionRunTest, AFileThatCannotBeOpenedIsReportedAfterTheDirectoryIsMa
 TEST_F(ExtractionRunTest, AFrameCutShortLeavesEarlierBitmapsAndReplacesNone)
 {
     // Bitmaps of an earlier run under the same names.
-    ::mkdir(Output().c_str(), 0777);
+    MakeDirectory(Output());
     WriteBytes(Bitmap(2), {'o', 'l', 'd'});
 
     // Frame 2 needs three pixels, and its data, the last in the file, holds two.
@@ -151,47 +147,10 @@ TEST_F(ExtractionRunTest, OutputThatCannotBeMadeFailsAfterTheFrameIsDecoded)
 
 TEST_F(ExtractionRunTest, ABitmapNameTakenByADirectoryIsRefusedAndLeavesNoTemporaryFile)
 {
-    ::mkdir(Output().c_str(), 0777);
-    ::mkdir(Bitmap(1).c_str(), 0777);
+    MakeDirectory(Output());
+    MakeDirectory(Bitmap(1));
     EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 5);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp"}));
-}
-
-TEST_F(ExtractionRunTest, AFailedWriteKeepsTheEarlierBitmapOfItsName)
-{
-    ::mkdir(Output().c_str(), 0777);
-    WriteBytes(Bitmap(1), {'o', 'l', 'd'});
-    const std::string input = Input(RawBamFile({{40, 40, {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF,
-                                                          0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF}}}));
-    // A file size limit stands in for a full disk; it holds for root too.
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = 2000;
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const int code = InOutCode([&] { ExtractBamFrames(input, Output()); });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_EQ(code, 101);
-    EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp"}));
-    EXPECT_EQ(ReadBytes(Bitmap(1)), (TBytes{'o', 'l', 'd'}));
-}
-
-TEST(OutputDirectory, IsWorkDirUnderTheHomeDirectoryCreatedOutermostFirst)
-{
-    TTemporaryDirectory home;
-    const char* savedHome = std::getenv("HOME");
-    const std::string restore = savedHome ? savedHome : "";
-    ::setenv("HOME", home.Path().c_str(), 1);
-    const std::string directory = OutputDirectory();
-    WriteBytes(home / "in.bam", RawBamFile({{1, 1, {0x05}}}));
-    ExtractBamFrames(home / "in.bam");
-    savedHome ? ::setenv("HOME", restore.c_str(), 1) : ::unsetenv("HOME");
-
-    EXPECT_EQ(directory, home / "Windows/Desktop/WorkDir");
-    EXPECT_TRUE(Exists(home / "Windows/Desktop/WorkDir/1.bmp"));
 }
 
 TEST(OutputDirectory, AnEmptyPathIsRefused)

@@ -3,17 +3,22 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 TTemporaryDirectory::TTemporaryDirectory()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tirvane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device random;
+    for (;;) {
+        const auto candidate = std::filesystem::temp_directory_path() / ("tirvane-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate.string();
+            return;
+        }
+    }
 }
 
 TTemporaryDirectory::~TTemporaryDirectory()
@@ -39,6 +44,11 @@ TBytes ReadBytes(const std::string& path)
 bool Exists(const std::string& path)
 {
     return std::filesystem::exists(path);
+}
+
+void MakeDirectory(const std::string& path)
+{
+    std::filesystem::create_directory(path);
 }
 
 std::vector<std::string> FileNamesIn(const std::string& directory)

@@ -33,6 +33,7 @@ private:
 void WriteBytes(const std::string& path, const TBytes& bytes);
 TBytes ReadBytes(const std::string& path);
 bool Exists(const std::string& path);
+void MakeDirectory(const std::string& path);
 std::vector<std::string> FileNamesIn(const std::string& directory);  // sorted
 
 // A frame as it stands in the file: its size and its coded data.

@@ -5,46 +5,9 @@
 # Usage: window_e2e.sh TIRVANE MAKEBAM SAMPLES [SCREENSHOT_DIR]
 set -u
 tirvane=$1 makebam=$2 samples=$3 screenshots=${4:-}
-work=$(mktemp -d)
+source "$(dirname "$0")/lib/desktop.sh"
 export HOME=$work/home
 mkdir -p "$HOME"
-failures=0 passed=0
-pids=()
-cleanup() {
-    kill "${pids[@]}" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failures=$((failures + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
-
-# The visible window of exactly this title (xdotool's search ignores case).
-visible_window() {
-    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        [ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-
-# Waits up to ten seconds for it.
-window_named() {
-    for _ in $(seq 100); do visible_window "$1" && return 0; sleep 0.1; done
-    return 1
-}
-
-# Waits up to ten seconds for a command to succeed.
-eventually() {
-    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 # Types a path into the open-file dialog and presses Return, twice if the
 # name field's completer took the first one.
@@ -60,17 +23,6 @@ choose_file() {
     visible_window Open >/dev/null && xdotool key Return
     return 0
 }
-
-screenshot() {  # screenshot WINDOW FILE
-    [ -n "$screenshots" ] && import -window "$1" "$screenshots/$2"
-    return 0
-}
-
-# Xvfb picks a free display number and writes it to the file.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-eventually test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
 
 "$makebam" "$samples/bouncing-ball.txt" "$work/ball.bam"
 head -c 1100 "$work/ball.bam" >"$work/cut.bam"
@@ -103,5 +55,4 @@ if [ -n "$box" ]; then
 fi
 check "the window stays" "TIRVANE" "$(xdotool getwindowname "$window" 2>/dev/null)"
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

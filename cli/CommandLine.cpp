@@ -1,4 +1,6 @@
 // tirvane-cli: the window program's extraction, without the window.
+#include "CommandLine.h"
+
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "FileServices.h"
@@ -32,13 +34,13 @@ struct TArguments {
 };
 
 // Empty when the command line is not understood.
-std::optional<TArguments> ParseArguments(int argc, char** argv)
+std::optional<TArguments> ParseArguments(const std::vector<std::string>& words)
 {
     TArguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if ((argument == "-o" || argument == "--output-dir") && i + 1 < argc && *argv[i + 1] != '\0')
-            arguments.outputDirectory = argv[++i];
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view argument = words[i];
+        if ((argument == "-o" || argument == "--output-dir") && i + 1 < words.size() && !words[i + 1].empty())
+            arguments.outputDirectory = words[++i];
         else if (argument.starts_with("-") && argument != "-")
             return std::nullopt;
         else if (arguments.fileName.empty() && !argument.empty())
@@ -58,7 +60,8 @@ int Run(const TArguments& arguments)
                                           ? OutputDirectory()
                                           : FileServices::AbsolutePath(arguments.outputDirectory);
         const std::size_t count = ExtractBamFrames(arguments.fileName, directory);
-        std::printf("%zu %s written to %s\n", count, count == 1 ? "bitmap" : "bitmaps", directory.c_str());
+        std::printf("%s %s written to %s\n", std::to_string(count).c_str(), count == 1 ? "bitmap" : "bitmaps",
+                    directory.c_str());
         return 0;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", ShownMessage(failure.what()).c_str());
@@ -68,17 +71,17 @@ int Run(const TArguments& arguments)
 
 }
 
-int main(int argc, char** argv)
+int RunCommandLine(const std::vector<std::string>& words)
 {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
         PrintUsage(stdout);
         return 0;
     }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    if (words.size() == 1 && words[0] == "--version") {
         std::printf("tirvane-cli %s\n", TIRVANE_VERSION);
         return 0;
     }
-    const std::optional<TArguments> arguments = ParseArguments(argc, argv);
+    const std::optional<TArguments> arguments = ParseArguments(words);
     if (!arguments) {
         PrintUsage(stderr);
         return ExitUsage;

@@ -1,0 +1,137 @@
+#include "FileServices.h"
+
+#include "Failures.h"
+
+#include <algorithm>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace {
+
+// The system's own numbers: a Windows program shows them as they come.
+[[noreturn]] void RaiseLastError()
+{
+    throw EInOutError(static_cast<int>(::GetLastError()));
+}
+
+// UTF-8 inside the program, UTF-16 at the system's interface.
+std::wstring Wide(const std::string& text)
+{
+    if (text.empty()) return {};
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide)
+{
+    if (wide.empty()) return {};
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
+                          nullptr);
+    return text;
+}
+
+FileServices::THandle Open(const std::string& path, DWORD access, DWORD disposition)
+{
+    // Other programs may go on reading and writing the file meanwhile.
+    const HANDLE handle = ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) RaiseLastError();
+    return reinterpret_cast<FileServices::THandle>(handle);
+}
+
+HANDLE Native(FileServices::THandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}
+
+namespace FileServices {
+
+const char PathDelimiter = '\\';
+
+THandle OpenExisting(const std::string& path) { return Open(path, GENERIC_READ, OPEN_EXISTING); }
+
+THandle CreateEmpty(const std::string& path) { return Open(path, GENERIC_WRITE, CREATE_ALWAYS); }
+
+void Seek(THandle handle, std::int32_t position)
+{
+    // A negative position fails here with the system's ERROR_NEGATIVE_SEEK.
+    if (::SetFilePointer(Native(handle), position, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+        ::GetLastError() != NO_ERROR)
+        RaiseLastError();
+}
+
+std::size_t Read(THandle handle, void* buffer, std::size_t count)
+{
+    DWORD got = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (!::ReadFile(Native(handle), buffer, asked, &got, nullptr)) RaiseLastError();
+    return got;
+}
+
+std::size_t Write(THandle handle, const void* buffer, std::size_t count)
+{
+    DWORD put = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (!::WriteFile(Native(handle), buffer, asked, &put, nullptr)) {
+        const DWORD error = ::GetLastError();
+        // A full disk is the short write the messages call "Zu wenig Speicherplatz".
+        if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) throw EInOutError(IoCode::DiskFull);
+        RaiseLastError();
+    }
+    return put;
+}
+
+std::int64_t Size(THandle handle)
+{
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(Native(handle), &size)) RaiseLastError();
+    return size.QuadPart;
+}
+
+void Close(THandle handle)
+{
+    if (!::CloseHandle(Native(handle))) RaiseLastError();
+}
+
+void Rename(const std::string& from, const std::string& to)
+{
+    if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseLastError();
+}
+
+void RemoveQuietly(const std::string& path) noexcept { ::DeleteFileW(Wide(path).c_str()); }
+
+bool DirectoryExists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void CreateDirectoryQuietly(const std::string& path) noexcept { ::CreateDirectoryW(Wide(path).c_str(), nullptr); }
+
+bool IsPathDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+std::string DriveC() { return "C:\\"; }
+
+std::string AbsolutePath(const std::string& path)
+{
+    const std::wstring wide = Wide(path);
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) RaiseLastError();
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) RaiseLastError();
+    full.resize(written);
+    return Utf8(full);
+}
+
+void PreferLargePages(void*, std::size_t) noexcept
+{
+    // Large pages need a privilege that ordinary users lack.
+}
+
+}

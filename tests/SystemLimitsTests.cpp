@@ -1,0 +1,100 @@
+// Failures that only a limit of the system brings about, set here for one
+// test at a time. They hold for root too, unlike permission bits.
+#include "BamFile.h"
+#include "CheckedFile.h"
+#include "ExtractionRun.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Lowers one resource limit for as long as it lives.
+class TLimit {
+public:
+    TLimit(int resource, rlim_t value) : resource_(resource)
+    {
+        ::getrlimit(resource_, &saved_);
+        rlimit tight = saved_;
+        tight.rlim_cur = value;
+        ::setrlimit(resource_, &tight);
+    }
+    ~TLimit() { ::setrlimit(resource_, &saved_); }
+
+private:
+    int resource_;
+    rlimit saved_{};
+};
+
+// A file size limit stands in for a full disk; the writer then gets a short
+// write or EFBIG instead of a signal.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) : previous_(std::signal(SIGXFSZ, SIG_IGN)), limit_(RLIMIT_FSIZE, bytes) {}
+    ~TFileSizeLimit() { std::signal(SIGXFSZ, previous_); }
+
+private:
+    void (*previous_)(int);
+    TLimit limit_;
+};
+
+// Windows, which it mirrors, says "path not found" for a name it cannot take.
+TEST(SystemLimits, ANameLongerThanTheSystemTakesIsCode3)
+{
+    TTemporaryDirectory directory;
+    EXPECT_EQ(InOutCode([&] { TCheckedFile::OpenForReading(directory / std::string(300, 'n')); }), 3);
+}
+
+TEST(SystemLimits, TooManyOpenFilesIsCode4)
+{
+    if (UnderSanitizers) GTEST_SKIP() << "the sanitizers' checks need descriptors of their own";
+    const TLimit limit(RLIMIT_NOFILE, 3);  // standard input, output and error take all three
+    EXPECT_EQ(InOutCode([&] { TCheckedFile::OpenForReading("/dev/null"); }), 4);
+}
+
+TEST(SystemLimits, AWriteBeyondTheFileSizeLimitIsCode101)
+{
+    TTemporaryDirectory directory;
+    const TBytes bytes(5000, 0x5A);
+    const TFileSizeLimit limit(1000);
+    EXPECT_EQ(InOutCode([&] {
+                  TCheckedFile file = TCheckedFile::Create(directory / "limited");
+                  file.Write(bytes.data(), bytes.size());
+                  file.Close();
+              }),
+              101);
+}
+
+TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
+{
+    TTemporaryDirectory directory;
+    const std::string output = directory / "out";
+    MakeDirectory(output);
+    WriteBytes(BitmapFileName(output, 1), {'o', 'l', 'd'});
+    TBytes sevenLongRuns(14, 0xFF);
+    for (std::size_t i = 0; i < sevenLongRuns.size(); i += 2) sevenLongRuns[i] = 0x00;
+    WriteBytes(directory / "in.bam", RawBamFile({{40, 40, sevenLongRuns}}));
+
+    int code = 0;
+    {
+        const TFileSizeLimit limit(2000);
+        code = InOutCode([&] { ExtractBamFrames(directory / "in.bam", output); });
+    }
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(FileNamesIn(output), (std::vector<std::string>{"1.bmp"}));
+    EXPECT_EQ(ReadBytes(BitmapFileName(output, 1)), (TBytes{'o', 'l', 'd'}));
+}
+
+TEST(SystemLimits, MemoryThatCannotBeHadIsEOutOfMemory)
+{
+    if (UnderSanitizers) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    TPixelBuffer buffer;
+    const TLimit limit(RLIMIT_AS, rlim_t{1} << 30);  // far more than the test uses, far less than the frame needs
+    EXPECT_THROW(buffer.Resize(20000, 20000), EOutOfMemory);
+}
+
+}
