@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 
 namespace {
 
@@ -151,6 +157,58 @@ TEST_F(ExtractionRunTest, ABitmapNameTakenByADirectoryIsRefusedAndLeavesNoTempor
     MakeDirectory(Bitmap(1));
     EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 5);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp"}));
+}
+
+// Every cut of a good file fails where its data ends: the bitmaps before the
+// cut are whole and exact, and nothing of the frame it falls in is left.
+TEST_F(ExtractionRunTest, EveryCutOfAFileFailsWith100AndLeavesOnlyWholeBitmaps)
+{
+    const TBytes whole = MakeBamFile(ThreeColourFrames());
+    ExtractBamFrames(Input(whole), Output());
+    std::vector<TBytes> reference;
+    for (unsigned n = 1; n <= 3; ++n) reference.push_back(ReadBytes(Bitmap(n)));
+
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        std::filesystem::remove_all(Output());
+        const TBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        ASSERT_EQ(InOutCode([&] { ExtractBamFrames(Input(cut), Output()); }), 100) << length;
+        const std::vector<std::string> names = FileNamesIn(Output());
+        for (std::size_t n = 1; n <= names.size(); ++n)
+            ASSERT_EQ(ReadBytes(Bitmap(static_cast<unsigned>(n))), reference[n - 1]) << length;
+    }
+}
+
+// Another program cuts the file short and writes the rest back, again and
+// again, while it is read: every run ends with the right bitmaps or with
+// code 100, however the two meet.
+TEST_F(ExtractionRunTest, AFileChangingWhileReadEndsInRightBitmapsOrCode100)
+{
+    const TBytes whole = MakeBamFile(ThreeColourFrames());
+    const std::string input = Input(whole);
+    ExtractBamFrames(input, Output());
+    const TBytes lastBitmap = ReadBytes(Bitmap(3));
+
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        for (std::size_t cut = 0; !done; cut = (cut + 97) % whole.size()) {
+            std::filesystem::resize_file(input, cut);
+            std::ofstream tail(input, std::ios::binary | std::ios::app);
+            tail.write(reinterpret_cast<const char*>(whole.data() + cut), static_cast<std::streamsize>(whole.size() - cut));
+        }
+    });
+    int completed = 0;
+    for (int run = 0; run < 300; ++run) {
+        std::filesystem::remove_all(Output());
+        const int code = InOutCode([&] { ExtractBamFrames(input, Output()); });
+        EXPECT_TRUE(code == 0 || code == 100) << code;
+        if (code == 0) {
+            ++completed;
+            EXPECT_EQ(ReadBytes(Bitmap(3)), lastBitmap);
+        }
+    }
+    done = true;
+    changer.join();
+    std::printf("%d of 300 runs met the whole file\n", completed);
 }
 
 TEST(OutputDirectory, AnEmptyPathIsRefused)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -75,9 +76,7 @@ TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
     const std::string output = directory / "out";
     MakeDirectory(output);
     WriteBytes(BitmapFileName(output, 1), {'o', 'l', 'd'});
-    TBytes sevenLongRuns(14, 0xFF);
-    for (std::size_t i = 0; i < sevenLongRuns.size(); i += 2) sevenLongRuns[i] = 0x00;
-    WriteBytes(directory / "in.bam", RawBamFile({{40, 40, sevenLongRuns}}));
+    WriteBytes(directory / "in.bam", RawBamFile({{40, 40, BlackRuns(7)}}));
 
     int code = 0;
     {
@@ -87,6 +86,33 @@ TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
     EXPECT_EQ(code, 101);
     EXPECT_EQ(FileNamesIn(output), (std::vector<std::string>{"1.bmp"}));
     EXPECT_EQ(ReadBytes(BitmapFileName(output, 1)), (TBytes{'o', 'l', 'd'}));
+}
+
+// A small memory file system fills up for real, as a disk does.
+TEST(SystemLimits, AFullDiskIsCode101AndKeepsEveryEarlierBitmap)
+{
+    TTemporaryDirectory directory;
+    const std::string disk = directory / "disk";
+    MakeDirectory(disk);
+    if (::mount("tirvane-test", disk.c_str(), "tmpfs", 0, "size=128k") != 0)
+        GTEST_SKIP() << "mounting a file system needs root";
+    for (const unsigned n : {1u, 10u, 20u}) WriteBytes(BitmapFileName(disk, n), {'o', 'l', 'd'});
+
+    // Twenty frames of 100 x 100: 30,054 bytes each, more than the disk holds.
+    WriteBytes(directory / "in.bam", RawBamFile(std::vector<TRawFrame>(20, TRawFrame{100, 100, BlackRuns(40)})));
+    const int code = InOutCode([&] { ExtractBamFrames(directory / "in.bam", disk); });
+    const std::vector<std::string> names = FileNamesIn(disk);
+    std::vector<std::string> kept;
+    for (const std::string& name : names) {
+        const TBytes bytes = ReadBytes(disk + "/" + name);
+        if (bytes == TBytes{'o', 'l', 'd'}) kept.push_back(name);
+        else EXPECT_EQ(bytes.size(), 30054u) << name;
+    }
+    ::umount(disk.c_str());
+
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(kept, (std::vector<std::string>{"10.bmp", "20.bmp"}));
+    for (const std::string& name : names) EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
 }
 
 TEST(SystemLimits, MemoryThatCannotBeHadIsEOutOfMemory)

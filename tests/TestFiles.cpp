@@ -65,6 +65,13 @@ TBytes TestPaletteEntry(std::uint8_t index)
     return {index, static_cast<std::uint8_t>(255 - index), static_cast<std::uint8_t>(3 * index + 1), 0xEE};
 }
 
+TBytes BlackRuns(std::size_t runs)
+{
+    TBytes data(2 * runs, 0xFF);
+    for (std::size_t i = 0; i < data.size(); i += 2) data[i] = 0x00;
+    return data;
+}
+
 TBytes RawBamFile(const std::vector<TRawFrame>& frames)
 {
     const auto entriesOffset = std::uint32_t{24};

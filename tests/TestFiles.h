@@ -47,6 +47,9 @@ struct TRawFrame {
 // byte 0xEE: every index gives a different pixel.
 TBytes TestPaletteEntry(std::uint8_t index);
 
+// Coded data of runs of 256 black pixels.
+TBytes BlackRuns(std::size_t runs);
+
 // An animation file laid out as header, entries, palette, data.
 TBytes RawBamFile(const std::vector<TRawFrame>& frames);
 

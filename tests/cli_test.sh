@@ -51,6 +51,32 @@ printf 'abc' >"$work/tiny.bam"
 run -o "$work/o" "$work/tiny.bam"
 check "tiny file message" "Versuch hinter dem Dateiende zu lesen." "$err"
 
+# Broken files and unusable output directories: the window's message, exit 1.
+patch() {  # patch FILE OFFSET BYTES...: overwrites bytes in place
+    local file=$1 offset=$2
+    shift 2
+    printf "$(printf '\\x%s' "$@")" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}
+: >"$work/empty.bam"
+cp "$work/ball.bam" "$work/far-palette.bam" && patch "$work/far-palette.bam" 16 00 00 00 80
+cp "$work/ball.bam" "$work/huge-frame.bam" && patch "$work/huge-frame.bam" 24 ff ff ff ff
+cp "$work/ball.bam" "$work/data-beyond.bam" && patch "$work/data-beyond.bam" 32 ff ff ff 7f
+mkdir -p "$work/taken" "$work/taken/1.bmp" "$work/a-directory.bam"
+: >"$work/a-file"
+while IFS='|' read -r name output input message; do
+    run -o "$work/$output" "$work/$input"
+    check "$name: status" 1 "$status"
+    check "$name: message" "$message" "$err"
+done <<'CASES'
+an empty file|o|empty.bam|Versuch hinter dem Dateiende zu lesen.
+a directory as input|o|a-directory.bam|Dateizugriff verweigert.
+a palette at 2 GiB|o|far-palette.bam|E/A-Fehler 131.
+a frame of 65535 x 65535|o|huge-frame.bam|Fehler bei Bereichsprüfung.
+frame data beyond the end|o|data-beyond.bam|Versuch hinter dem Dateiende zu lesen.
+a file where the output directory should be|a-file|ball.bam|Ungültiger Dateiname.
+a directory where a bitmap should be|taken|ball.bam|Dateizugriff verweigert.
+CASES
+
 for usage in "" "-o" "--frobnicate x.bam" "a.bam b.bam" "-o dir"; do
     # shellcheck disable=SC2086
     run $usage

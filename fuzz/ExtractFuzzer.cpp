@@ -1,0 +1,74 @@
+// libFuzzer target: the whole extraction on the fuzzer's bytes, written as a
+// file, into a directory of its own. Whatever the bytes, the run either
+// writes one bitmap per frame, each of the size its frame entry gives, or
+// fails with one of the program's own failures; no other exception leaves
+// it, and no temporary file stays behind.
+#include "ExtractionRun.h"
+#include "Failures.h"
+#include "LittleEndian.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Require(bool condition, const char* what)
+{
+    if (condition) return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+}
+
+// The bitmap's size as the frame entry describes it, read from the bytes
+// directly rather than through the code under test.
+std::uintmax_t ExpectedBitmapSize(const std::uint8_t* data, unsigned frameNumber)
+{
+    const std::uint32_t entry = LittleEndian32(data + 12) + 12u * (frameNumber - 1u);
+    const std::uint64_t width = LittleEndian16(data + entry), height = LittleEndian16(data + entry + 2);
+    return 54 + height * ((3 * width + 3) & ~std::uint64_t{3});
+}
+
+const fs::path& WorkDirectory()
+{
+    static const fs::path directory = fs::temp_directory_path() / ("tirvane-fuzz-" + std::to_string(::getpid()));
+    return directory;
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const fs::path input = WorkDirectory() / "input.bam";
+    const fs::path output = WorkDirectory() / "out";
+    fs::remove_all(output);
+    fs::create_directories(WorkDirectory());
+    std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    try {
+        const std::size_t frames = ExtractBamFrames(input.string(), output.string());
+        std::size_t files = 0;
+        for (const auto& file : fs::directory_iterator(output)) {
+            ++files;
+            const unsigned number = static_cast<unsigned>(std::stoul(file.path().stem().string()));
+            Require(number >= 1 && number <= frames, "a bitmap of each frame, and only those");
+            Require(file.file_size() == ExpectedBitmapSize(data, number), "a bitmap of the size its entry gives");
+        }
+        Require(files == frames, "one bitmap per frame");
+    } catch (const EInOutError& failure) {
+        // Reads past the end, and positions of 2 GiB or more; nothing else about the output can fail here.
+        const int code = failure.ErrorCode();
+        Require(code == IoCode::ReadBeyondEnd || code == IoCode::NegativeSeek, "a failure the input explains");
+        for (const auto& file : fs::directory_iterator(output))
+            Require(file.path().extension() == ".bmp", "no temporary file stays");
+    } catch (const ERangeError&) {
+    } catch (const EOutOfMemory&) {
+    }
+    return 0;
+}
