@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t BufferSize = 256 * 1024;
+constexpr std::size_t BufferSize = 64 * 1024;
 
 // After a seek the reader asks for a small block and doubles it with each
 // refill: scattered records cost little, long pixel data moves in big blocks.

@@ -13,7 +13,7 @@ std::string OutputDirectory();
 // cannot be made is not reported here: creating the first bitmap in it fails.
 void EnsureOutputDirectory(const std::string& path);
 
-// The bitmap of frame number n: "<directory>\n.bmp".
+// The bitmap of a frame: the directory, a delimiter, the frame number, ".bmp".
 std::string BitmapFileName(const std::string& directory, unsigned frameNumber);
 
 // Returns the number of bitmaps written. The first failure ends the run;

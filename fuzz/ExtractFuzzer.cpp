@@ -35,10 +35,18 @@ std::uintmax_t ExpectedBitmapSize(const std::uint8_t* data, unsigned frameNumber
     return 54 + height * ((3 * width + 3) & ~std::uint64_t{3});
 }
 
+// Made on first use, removed when the fuzzer exits.
 const fs::path& WorkDirectory()
 {
-    static const fs::path directory = fs::temp_directory_path() / ("tirvane-fuzz-" + std::to_string(::getpid()));
-    return directory;
+    static const struct TWorkDirectory {
+        fs::path path = fs::temp_directory_path() / ("tirvane-fuzz-" + std::to_string(::getpid()));
+        ~TWorkDirectory()
+        {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } directory;
+    return directory.path;
 }
 
 }

@@ -5,11 +5,7 @@
 # Usage: check_windows_executable.sh EXE KIND   (KIND as `file` names it)
 set -u
 exe=$1 kind=$2
-failures=0 passed=0
-check() {
-    if [ "$2" == "$3" ]; then passed=$((passed + 1)); else
-        failures=$((failures + 1)); printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; fi
-}
+source "$(dirname "$0")/lib/check.sh"
 
 check "kind of executable" "$kind" "$(file -b "$exe" | sed 's/, [0-9]* sections$//')"
 system=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll "
@@ -25,5 +21,4 @@ if [[ $(basename "$exe") == tirvane.exe ]]; then
     check "version" "1" "$(LC_ALL=C grep -c -a -P 'V\x00S\x00_\x00V\x00E\x00R\x00S\x00I\x00O\x00N' "$resources")"
     rm -f "$resources"
 fi
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -4,16 +4,7 @@ set -u
 cli=$1 makebam=$2 samples=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0 passed=0
-
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failures=$((failures + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
+source "$(dirname "$0")/lib/check.sh"
 
 run() {  # run ARGS...: sets status, out, err
     "$cli" "$@" >"$work/out" 2>"$work/err"
@@ -91,5 +82,4 @@ run --version
 check "version status" 0 "$status"
 check "version line" "tirvane-cli" "${out%% *}"
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -1,8 +1,8 @@
 # Sourced by the end-to-end tests of the window: a virtual X display and the
 # few moves a person makes on it. Sets work (a temporary directory) and
 # DISPLAY; the caller adds the processes it starts to pids.
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 work=$(mktemp -d)
-failures=0 passed=0
 pids=()
 cleanup() {
     kill "${pids[@]}" 2>/dev/null
@@ -10,20 +10,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failures=$((failures + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
-
-finish() {
-    echo "$passed passed, $failures failed"
-    [ "$failures" -eq 0 ]
-}
 
 # Waits up to SECONDS (default 10) for a command to succeed.
 eventually() {
