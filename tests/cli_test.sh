@@ -68,6 +68,12 @@ a file where the output directory should be|a-file|ball.bam|Ungültiger Dateinam
 a directory where a bitmap should be|taken|ball.bam|Dateizugriff verweigert.
 CASES
 
+# A file size limit, with its signal ignored, stands in for a full disk.
+(trap '' XFSZ; ulimit -f 2; "$cli" -o "$work/small" "$work/ball.bam" >"$work/out" 2>"$work/err")
+check "a full disk: status" 1 "$?"
+check "a full disk: message" "Zu wenig Speicherplatz." "$(cat "$work/err")"
+check "a full disk leaves no temporary file" "" "$(ls "$work/small")"
+
 for usage in "" "-o" "--frobnicate x.bam" "a.bam b.bam" "-o dir"; do
     # shellcheck disable=SC2086
     run $usage
