@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -29,7 +30,8 @@ std::string Outcome(const std::string& input, const fs::path& output)
 
 int main(int argc, char** argv)
 {
-    const fs::path output = fs::temp_directory_path() / "tirvane-replay";
+    // A directory of its own: two replays side by side must not share one.
+    const fs::path output = fs::temp_directory_path() / ("tirvane-replay-" + std::to_string(std::random_device{}()));
     for (int i = 1; i < argc; ++i) {
         fs::remove_all(output);
         std::printf("%s: %s\n", fs::path(argv[i]).filename().string().c_str(), Outcome(argv[i], output).c_str());
