@@ -15,9 +15,13 @@ if [ $record == yes ]; then
     printf '%s\n' "$actual" >"$directory/outcomes.txt"
     exit 0
 fi
-if diff <(cat "$directory/outcomes.txt") <(printf '%s\n' "$actual"); then
+# Each input whose recorded outcome is not met leaves one '<' line; a replay
+# that dies early leaves one for every input it did not reach.
+if differences=$(diff "$directory/outcomes.txt" <(printf '%s\n' "$actual")); then
     echo "${#inputs[@]} passed, 0 failed"
 else
-    echo "0 passed, $(diff <(cat "$directory/outcomes.txt") <(printf '%s\n' "$actual") | grep -c '^>') failed"
+    printf '%s\n' "$differences"
+    failed=$(grep -c '^<' <<<"$differences")
+    echo "$((${#inputs[@]} - failed)) passed, $failed failed"
     exit 1
 fi
