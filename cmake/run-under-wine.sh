@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs a 64-bit Windows program under Wine: the emulator for tests of the
-# cross-built programs. The prefix is WINEPREFIX, by default one in /tmp of
-# this user's own, made on first use.
+# Runs a Windows program under Wine: the emulator for tests of the
+# cross-built programs. 64-bit programs run natively; Wine hands a 32-bit one
+# to its 32-bit loader, whose i386 code runs on QEMU's emulated processor.
+# The prefix is WINEPREFIX, which the test suite makes once (wine-prefix.sh).
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEPREFIX=${WINEPREFIX:-/tmp/tirvane-wine-$(id -u)}
+export WINEPREFIX=${WINEPREFIX:?the tests set WINEPREFIX to the prefix of their suite}
 exec /usr/lib/wine/wine64 "$@"

@@ -1,13 +1,17 @@
-// tirvane-replay FILE...: runs each file through the extraction into a fresh
+// tirvane-replay INPUT...: runs each file through the extraction into a fresh
 // directory and prints one line of outcome per file, so that two builds (or
-// two systems) can be compared line by line.
+// two systems) can be compared line by line. An INPUT that is a directory
+// stands for its .bam files in name order: one process replays thousands of
+// files, and a Windows command line need not hold their names.
 #include "ExtractionRun.h"
 #include "Failures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +30,16 @@ std::string Outcome(const std::string& input, const fs::path& output)
     }
 }
 
+std::vector<fs::path> Inputs(const fs::path& input)
+{
+    if (!fs::is_directory(input)) return {input};
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(input))
+        if (entry.path().extension() == ".bam") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -33,8 +47,10 @@ int main(int argc, char** argv)
     // A directory of its own: two replays side by side must not share one.
     const fs::path output = fs::temp_directory_path() / ("tirvane-replay-" + std::to_string(std::random_device{}()));
     for (int i = 1; i < argc; ++i) {
-        fs::remove_all(output);
-        std::printf("%s: %s\n", fs::path(argv[i]).filename().string().c_str(), Outcome(argv[i], output).c_str());
+        for (const fs::path& input : Inputs(argv[i])) {
+            fs::remove_all(output);
+            std::printf("%s: %s\n", input.filename().string().c_str(), Outcome(input.string(), output).c_str());
+        }
     }
     fs::remove_all(output);
     return 0;

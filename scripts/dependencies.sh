@@ -1,5 +1,9 @@
 # Sourced by the scripts: installs the Debian packages a step needs, when missing.
 
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 install_packages() {
     local missing=()
     for package in "$@"; do
@@ -7,12 +11,39 @@ install_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+    as_root apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ make qt6-base-dev)
-TEST_PACKAGES=(libgtest-dev xvfb xdotool file)
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils)
+TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils icoutils)
+
+# The 32-bit Windows programs run under Debian's 32-bit Wine. This machine's
+# kernel may execute no i386 code, so QEMU's user-mode emulator is registered
+# to run it. Idempotent. Returns non-zero after one sentence naming the step
+# that the machine refused.
+prepare_32bit_wine() {
+    local binfmt=/proc/sys/fs/binfmt_misc
+    # The standard i386 ELF header: class 32-bit, little-endian, type
+    # executable or shared object, machine 3.
+    local magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+    local mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    refused() { echo "The 32-bit Windows tests cannot run: $1." >&2; return 1; }
+
+    dpkg --print-foreign-architectures | grep -qx i386 ||
+        as_root dpkg --add-architecture i386 || refused "dpkg would not add the i386 architecture" || return 1
+    install_packages qemu-user-static || refused "qemu-user-static did not install" || return 1
+    if [ ! -e "$binfmt/register" ]; then
+        as_root mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null ||
+            refused "binfmt_misc could not be mounted at $binfmt (a container without that right?)" || return 1
+    fi
+    # Flag F opens the emulator now, so that it also serves inside other mount namespaces.
+    if [ ! -e "$binfmt/qemu-i386" ] && [ ! -e "$binfmt/i386" ]; then
+        printf ':qemu-i386:M::%s:%s:/usr/bin/qemu-i386-static:F\n' "$magic" "$mask" |
+            as_root tee "$binfmt/register" >/dev/null 2>&1 ||
+            refused "the kernel refused to register the qemu-i386 handler in $binfmt" || return 1
+    fi
+    # Registered before Wine comes, so that the i386 packages' own set-up runs too.
+    install_packages wine64 wine32:i386 || refused "wine32:i386 did not install" || return 1
+}
