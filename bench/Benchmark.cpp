@@ -167,6 +167,35 @@ double PeakMiB(const std::vector<std::string>& command, const fs::path& work)
 
 double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 
+double BestRunSeconds(const std::vector<std::string>& command, const fs::path& output, int runs)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        fs::remove_all(output);
+        best = std::min(best, RunSeconds(command));
+    }
+    return best;
+}
+
+// A collection: one folder of 200 small files, extracted one at a time and two at a time.
+void MeasureCollection(const std::string& cli, const fs::path& work)
+{
+    const fs::path folder = work / "collection";
+    fs::create_directories(folder);
+    const std::string one = MakeInput(folder, {"sprite", 10, 64, 64});
+    for (int i = 2; i <= 200; ++i) fs::copy_file(one, folder / ("sprite-" + std::to_string(i) + ".bam"));
+    std::printf("\ntirvane-cli on a collection: 200 files of 10 frames of 64 x 64 in one folder.\n");
+    std::printf("%-12s %10s %10s %14s\n", "jobs", "wall ms", "speed-up", "peak RSS MiB");
+    double single = 0;
+    for (const char* jobs : {"1", "2"}) {
+        const std::vector<std::string> command = {cli, "-q", "-j", jobs, "-o", (work / "cli").string(), folder.string()};
+        const double seconds = BestRunSeconds(command, work / "cli", 7);
+        if (single == 0) single = seconds;
+        fs::remove_all(work / "cli");
+        std::printf("%-12s %10.2f %10.2f %14.1f\n", jobs, seconds * 1e3, single / seconds, PeakMiB(command, work));
+    }
+}
+
 }
 
 int main(int argc, char** argv)
@@ -239,13 +268,10 @@ int main(int argc, char** argv)
         std::printf("%-28s %10.2f %14s\n", "(/bin/true: any process)", bare * 1e3, "");
         for (const auto& run : runs) {
             const std::vector<std::string> command = {cli, "-o", (work / "cli").string(), run.input};
-            double best = 1e30;
-            for (int i = 0; i < 5; ++i) {
-                fs::remove_all(work / "cli");
-                best = std::min(best, RunSeconds(command));
-            }
+            const double best = BestRunSeconds(command, work / "cli", 5);
             std::printf("%-28s %10.2f %14.1f\n", run.what, best * 1e3, PeakMiB(command, work));
         }
+        MeasureCollection(cli, work);
     }
     if (std::getenv("TIRVANE_BENCH_KEEP") == nullptr) fs::remove_all(work);
     return 0;

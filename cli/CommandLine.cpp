@@ -1,90 +1,96 @@
-// tirvane-cli: the window program's extraction, without the window.
+// tirvane-cli: the window program's extraction, without the window, for one
+// file or whole collections.
 #include "CommandLine.h"
 
+#include "Extraction.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "FileServices.h"
+#include "InputFiles.h"
+#include "Listing.h"
+#include "Settings.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cstdio>
-#include <exception>
-#include <optional>
-#include <string>
-#include <string_view>
+#include <thread>
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
-
-void PrintUsage(std::FILE* stream)
+std::string NotEmpty(const std::string& value)
 {
-    std::fprintf(stream,
-                 "Usage: tirvane-cli [-o DIR] FILE\n"
-                 "Writes every frame of the animation FILE as a 24-bit bitmap, 1.bmp, 2.bmp, ...\n"
-                 "\n"
-                 "  -o, --output-dir DIR  write into DIR instead of %s\n"
-                 "  -h, --help            show this help\n"
-                 "      --version         show the version\n",
-                 OutputDirectory().c_str());
+    return value.empty() ? "must not be empty" : "";
 }
 
-struct TArguments {
-    std::string fileName;
+struct TParser {
+    CLI::App app{"Writes every frame of each animation file as a 24-bit bitmap, 1.bmp, 2.bmp, ...\n"
+                 "A folder stands for the .bam files in it and its subfolders; with several files\n"
+                 "each gets a folder of its own in the output directory.",
+                 "tirvane-cli"};
+    TSettings settings;
     std::string outputDirectory;
+
+    TParser()
+    {
+        settings.jobs = std::max(1u, std::thread::hardware_concurrency());
+        app.add_option("INPUT", settings.inputs, "animation files and folders")
+            ->required()
+            ->type_name("")
+            ->check(NotEmpty);
+        app.add_option("-o,--output-dir", outputDirectory, "write into DIR instead of " + OutputDirectory())
+            ->option_text("DIR")
+            ->check(NotEmpty);
+        app.add_option("-j,--jobs", settings.jobs, "extract N files at once (default: the number of processors)")
+            ->option_text("N")
+            ->check(CLI::Range(1u, 1024u));
+        CLI::Option* list = app.add_flag("-l,--list", settings.list, "decode every file and list its frames, write nothing");
+        app.add_flag("--json", settings.json, "with --list: the listing as JSON")->needs(list);
+        app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
+        app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
+    }
+
+    // Made absolute so that every directory on it can be created.
+    TSettings Settings(bool stderrIsTerminal)
+    {
+        settings.outputDirectory =
+            outputDirectory.empty() ? OutputDirectory() : FileServices::AbsolutePath(outputDirectory);
+        settings.stderrIsTerminal = stderrIsTerminal;
+        return settings;
+    }
 };
 
-// Empty when the command line is not understood.
-std::optional<TArguments> ParseArguments(const std::vector<std::string>& words)
+TExitCode Run(const TSettings& settings)
 {
-    TArguments arguments;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string_view argument = words[i];
-        if ((argument == "-o" || argument == "--output-dir") && i + 1 < words.size() && !words[i + 1].empty())
-            arguments.outputDirectory = words[++i];
-        else if (argument.starts_with("-") && argument != "-")
-            return std::nullopt;
-        else if (arguments.fileName.empty() && !argument.empty())
-            arguments.fileName = argument;
-        else
-            return std::nullopt;
-    }
-    if (arguments.fileName.empty()) return std::nullopt;
-    return arguments;
+    if (settings.list) return ListAll(settings, FindInputFiles(settings));
+    if (IsSingleFile(settings)) return ExtractOne(settings);
+    const std::vector<TInputFile> files = FindInputFiles(settings);
+    RequireFoldersOfTheirOwn(files);
+    return ExtractAll(settings, files);
 }
 
-int Run(const TArguments& arguments)
+}
+
+int RunCommandLine(const std::vector<std::string>& words, bool stderrIsTerminal)
 {
+    TParser parser;
     try {
-        // Made absolute so that every directory on it can be created.
-        const std::string directory = arguments.outputDirectory.empty()
-                                          ? OutputDirectory()
-                                          : FileServices::AbsolutePath(arguments.outputDirectory);
-        const std::size_t count = ExtractBamFrames(arguments.fileName, directory);
-        std::printf("%s %s written to %s\n", std::to_string(count).c_str(), count == 1 ? "bitmap" : "bitmaps",
-                    directory.c_str());
-        return 0;
-    } catch (const std::exception& failure) {
+        std::vector<std::string> reversed(words.rbegin(), words.rend());  // as CLI11 takes them
+        parser.app.parse(reversed);
+    } catch (const CLI::Success& done) {  // --help, --version
+        return parser.app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "tirvane-cli: %s\nUsage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)\n",
+                     error.what());
+        return static_cast<int>(TExitCode::Usage);
+    }
+    try {
+        return static_cast<int>(Run(parser.Settings(stderrIsTerminal)));
+    } catch (const TUsageError& error) {
+        std::fprintf(stderr, "tirvane-cli: %s\n", error.what());
+        return static_cast<int>(TExitCode::Usage);
+    } catch (const std::exception& failure) {  // before any file: the working directory, say
         std::fprintf(stderr, "%s\n", ShownMessage(failure.what()).c_str());
-        return ExitFailure;
+        return static_cast<int>(TExitCode::Failure);
     }
-}
-
-}
-
-int RunCommandLine(const std::vector<std::string>& words)
-{
-    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-        PrintUsage(stdout);
-        return 0;
-    }
-    if (words.size() == 1 && words[0] == "--version") {
-        std::printf("tirvane-cli %s\n", TIRVANE_VERSION);
-        return 0;
-    }
-    const std::optional<TArguments> arguments = ParseArguments(words);
-    if (!arguments) {
-        PrintUsage(stderr);
-        return ExitUsage;
-    }
-    return Run(*arguments);
 }

@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
-    return RunCommandLine({argv + 1, argv + argc});
+    return RunCommandLine({argv + 1, argv + argc}, ::isatty(STDERR_FILENO) == 1);
 }

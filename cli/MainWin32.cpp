@@ -4,6 +4,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cstdio>
+#include <io.h>
+
 namespace {
 
 std::string Utf8(const wchar_t* wide)
@@ -21,5 +24,5 @@ int wmain(int argc, wchar_t** argv)
     ::SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.push_back(Utf8(argv[i]));
-    return RunCommandLine(words);
+    return RunCommandLine(words, ::_isatty(::_fileno(stderr)) != 0);
 }

@@ -110,18 +110,31 @@ void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)
 
 void ReadBamHeader(TCheckedFile& file, TBamHeader& header, TBamPalette& palette)
 {
+    header = ReadHeaderRecord(file);
+    palette = ReadPalette(file, header);
+}
+
+TBamHeader ReadHeaderRecord(TCheckedFile& file)
+{
     std::uint8_t bytes[24];
     file.Read(bytes, sizeof bytes);
+    TBamHeader header;
     header.FrameCount = LittleEndian16(bytes + 8);
     header.FrameEntriesOffset = LittleEndian32(bytes + 12);
     header.PaletteOffset = LittleEndian32(bytes + 16);
+    return header;
+}
 
+TBamPalette ReadPalette(TCheckedFile& file, const TBamHeader& header)
+{
     std::uint8_t entries[256 * 4];
     file.Seek(FilePosition(header.PaletteOffset));
     file.Read(entries, sizeof entries);
     // The fourth byte of each entry is not used.
+    TBamPalette palette;
     for (std::size_t i = 0; i < palette.Entries.size(); ++i)
         palette.Entries[i] = TPixel{entries[4 * i], entries[4 * i + 1], entries[4 * i + 2]};
+    return palette;
 }
 
 TBamFrameEntry ReadFrameEntry(TCheckedFile& file, const TBamHeader& header, unsigned frameNumber)

@@ -58,7 +58,11 @@ private:
     std::uint16_t height_ = 0;
 };
 
+// The header from the start of the file, then the palette it points to.
 void ReadBamHeader(TCheckedFile& file, TBamHeader& header, TBamPalette& palette);
+// Its two halves, for a reader that wants to know how far it got.
+TBamHeader ReadHeaderRecord(TCheckedFile& file);
+TBamPalette ReadPalette(TCheckedFile& file, const TBamHeader& header);
 TBamFrameEntry ReadFrameEntry(TCheckedFile& file, const TBamHeader& header, unsigned frameNumber);
 void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette,
                  TPixelBuffer& buffer);

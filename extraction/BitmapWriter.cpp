@@ -7,10 +7,15 @@ std::uint32_t RowStride(std::uint16_t width)
     return (3u * width + 3u) & ~3u;
 }
 
+std::uint64_t BitmapFileSize(std::uint16_t width, std::uint16_t height)
+{
+    return sizeof(TBitmapHeader) + std::uint64_t{height} * RowStride(width);
+}
+
 TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height)
 {
     // Fits in 32 bits: a frame of more than 2^31 bytes never gets this far.
-    const auto imageSize = static_cast<std::uint32_t>(std::uint64_t{height} * RowStride(width));
+    const auto imageSize = static_cast<std::uint32_t>(BitmapFileSize(width, height) - sizeof(TBitmapHeader));
     TBitmapHeader header{};
     TLittleEndianWriter out(header.data());
     out.Put16(0x4D42);             // bfType: "BM"

@@ -13,6 +13,9 @@ using TBitmapHeader = std::array<std::uint8_t, 54>;
 // Each row is padded to a multiple of 4 bytes.
 std::uint32_t RowStride(std::uint16_t width);
 
+// The header and the padded rows.
+std::uint64_t BitmapFileSize(std::uint16_t width, std::uint16_t height);
+
 TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height);
 
 // Writes into a file just created empty: the header, then the rows from the

@@ -74,7 +74,8 @@ std::string BitmapFileName(const std::string& directory, unsigned frameNumber)
     return WithoutTrailingDelimiter(directory) + FileServices::PathDelimiter + std::to_string(frameNumber) + ".bmp";
 }
 
-std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory)
+std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
+                             const TBitmapWritten& bitmapWritten)
 {
     // The directory comes first, so it exists even when the file turns out unreadable.
     EnsureOutputDirectory(outputDirectory);
@@ -89,6 +90,7 @@ std::size_t ExtractBamFrames(const std::string& fileName, const std::string& out
         // Decoded in full before its file exists: a bad frame replaces no bitmap.
         DecodeFrame(input, entry, palette, pixels);
         WriteBitmapFile(BitmapFileName(outputDirectory, frameNumber), entry, pixels);
+        if (bitmapWritten) bitmapWritten(BitmapFileSize(entry.Width, entry.Height));
     }
     input.Close();
     return header.FrameCount;

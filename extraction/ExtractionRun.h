@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // "C:\Windows\Desktop\WorkDir"; on a system without drive letters, drive C:
@@ -16,7 +18,11 @@ void EnsureOutputDirectory(const std::string& path);
 // The bitmap of a frame: the directory, a delimiter, the frame number, ".bmp".
 std::string BitmapFileName(const std::string& directory, unsigned frameNumber);
 
+// Told of each bitmap once it is in place, with its size in bytes.
+using TBitmapWritten = std::function<void(std::uint64_t bytes)>;
+
 // Returns the number of bitmaps written. The first failure ends the run;
 // bitmaps completed before it stay, and no bitmap is left half written.
-std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory);
+std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
+                             const TBitmapWritten& bitmapWritten = {});
 void ExtractBamFrames(const std::string& fileName);

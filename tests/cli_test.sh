@@ -60,7 +60,6 @@ while IFS='|' read -r name output input message; do
     check "$name: message" "$message" "$err"
 done <<'CASES'
 an empty file|o|empty.bam|Versuch hinter dem Dateiende zu lesen.
-a directory as input|o|a-directory.bam|Dateizugriff verweigert.
 a palette at 2 GiB|o|far-palette.bam|E/A-Fehler 131.
 a frame of 65535 x 65535|o|huge-frame.bam|Fehler bei Bereichsprüfung.
 frame data beyond the end|o|data-beyond.bam|Versuch hinter dem Dateiende zu lesen.
@@ -68,24 +67,30 @@ a file where the output directory should be|a-file|ball.bam|Ungültiger Dateinam
 a directory where a bitmap should be|taken|ball.bam|Dateizugriff verweigert.
 CASES
 
+run -o "$work/o" "$work/a-directory.bam"
+check "a folder without animation files" "1: $work/a-directory.bam: no animation files in $work/a-directory.bam" "$status: $err"
+
 # A file size limit, with its signal ignored, stands in for a full disk.
 (trap '' XFSZ; ulimit -f 2; "$cli" -o "$work/small" "$work/ball.bam" >"$work/out" 2>"$work/err")
 check "a full disk: status" 1 "$?"
 check "a full disk: message" "Zu wenig Speicherplatz." "$(cat "$work/err")"
 check "a full disk leaves no temporary file" "" "$(ls "$work/small")"
 
-for usage in "" "-o" "--frobnicate x.bam" "a.bam b.bam" "-o dir"; do
-    # shellcheck disable=SC2086
-    run $usage
-    check "usage error '$usage' status" 2 "$status"
-    check "usage error '$usage' names the usage" "Usage:" "${err:0:6}"
+for usage in "" "-o" "--frobnicate x.bam" "-o dir" "-j 0 x.bam" "--json x.bam" "-o '' x.bam" "''"; do
+    eval "run $usage"
+    check "usage error $usage: status" 2 "$status"
+    check "usage error $usage: names the usage" "Usage: tirvane-cli [OPTIONS] INPUT..." "$(grep -o '^Usage: [^ ]* [^ ]* [^ ]*' <<<"$err")"
 done
+check "a usage error writes nothing" "" "$(ls "$work/dir" 2>/dev/null)"
 
 run --help
 check "help status" 0 "$status"
-check "help names the usage" "Usage:" "${out:0:6}"
+check "help names the usage" "Usage: tirvane-cli [OPTIONS] INPUT..." "$(grep -o '^Usage: [^ ]* [^ ]* [^ ]*' <<<"$out")"
 run --version
 check "version status" 0 "$status"
 check "version line" "tirvane-cli" "${out%% *}"
+
+run -q -o "$work/quiet" "$work/ball.bam"
+check "quiet: no line" "0:" "$status:$out"
 
 finish

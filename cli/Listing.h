@@ -1,0 +1,11 @@
+// --list: every file read and decoded as an extraction would, nothing written;
+// its header, its frame table up to where it failed, and the failure.
+#pragma once
+
+#include "InputFiles.h"
+#include "Settings.h"
+
+#include <vector>
+
+// As text, or with --json as one JSON array; failures also on stderr.
+TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files);

@@ -1,0 +1,17 @@
+// The command line speaks UTF-8; std::filesystem would read a plain string
+// in the Windows code page, so every conversion goes through these two.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+inline std::filesystem::path PathOf(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+inline std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}

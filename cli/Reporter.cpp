@@ -1,0 +1,80 @@
+#include "Reporter.h"
+
+#include <cstdio>
+
+TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress)
+    : files_(files), showProgress_(showProgress), outcomes_(files.size())
+{
+}
+
+void TReporter::BitmapWritten(std::uint64_t bytes)
+{
+    const std::lock_guard lock(mutex_);
+    counts_.bitmaps += 1;
+    counts_.bytes += bytes;
+}
+
+void TReporter::FileDone(std::size_t index, std::string failure)
+{
+    const std::lock_guard lock(mutex_);
+    outcomes_[index] = std::move(failure);
+    counts_.filesDone += 1;
+}
+
+void TReporter::Tick()
+{
+    std::vector<std::string> lines;
+    TCounts counts;
+    {
+        const std::lock_guard lock(mutex_);
+        for (; reported_ < outcomes_.size() && outcomes_[reported_]; ++reported_) {
+            if (outcomes_[reported_]->empty()) continue;
+            lines.push_back(files_[reported_].path + ": " + *outcomes_[reported_]);
+        }
+        counts = counts_;
+    }
+    failed_ += lines.size();
+    if (!lines.empty()) ShowProgress("");
+    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+    ShowProgress(ProgressLine(counts));
+}
+
+void TReporter::Finish()
+{
+    ShowProgress("");
+}
+
+std::string TReporter::Summary(const std::string& outputDirectory) const
+{
+    const std::lock_guard lock(mutex_);
+    return std::to_string(files_.size() - failed_) + " of " + std::to_string(files_.size()) +
+           " files extracted: " + std::to_string(counts_.bitmaps) + " bitmaps written to " + outputDirectory;
+}
+
+// "12/340 files, 1234 bitmaps, 56.7 MB, 0:42 left"; the estimate once a file is done.
+std::string TReporter::ProgressLine(const TCounts& counts) const
+{
+    char line[160];
+    int length = std::snprintf(line, sizeof line, "%zu/%zu files, %llu bitmaps, %.1f MB", counts.filesDone,
+                               files_.size(), static_cast<unsigned long long>(counts.bitmaps),
+                               static_cast<double>(counts.bytes) / 1e6);
+    if (counts.filesDone > 0 && counts.filesDone < files_.size()) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const auto left = static_cast<long>(elapsed * static_cast<double>(files_.size() - counts.filesDone) /
+                                            static_cast<double>(counts.filesDone));
+        std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length), ", %ld:%02ld left", left / 60,
+                      left % 60);
+    }
+    return line;
+}
+
+// Rewrites the progress line in place; an empty one clears it.
+void TReporter::ShowProgress(const std::string& line)
+{
+    if (!showProgress_ || (line.empty() && progressWidth_ == 0)) return;
+    const std::size_t padding = progressWidth_ > line.size() ? progressWidth_ - line.size() : 0;
+    std::fprintf(stderr, "\r%s%*s", line.c_str(), static_cast<int>(padding), "");
+    if (line.empty()) std::fputc('\r', stderr);
+    std::fflush(stderr);
+    progressWidth_ = line.size();
+}

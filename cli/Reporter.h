@@ -1,0 +1,52 @@
+// The one printer of a batch: a failure line for each failed file, in the
+// order of the files, a progress line while the work runs (only on a
+// terminal), and the summary. Workers tell it what happened from any thread;
+// only the thread that made it prints.
+#pragma once
+
+#include "InputFiles.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TReporter {
+public:
+    TReporter(const std::vector<TInputFile>& files, bool showProgress);
+
+    // From any thread.
+    void BitmapWritten(std::uint64_t bytes);
+    void FileDone(std::size_t index, std::string failure);  // an empty failure: it succeeded
+
+    // From the thread that made it.
+    void Tick();  // the failure lines now due, and the progress line
+    void Finish();  // after the last Tick: clears the progress line
+    // "F of N files extracted: B bitmaps written to DIR"
+    std::string Summary(const std::string& outputDirectory) const;
+    bool AnyFailed() const { return failed_ > 0; }
+
+private:
+    struct TCounts {
+        std::size_t filesDone = 0;
+        std::uint64_t bitmaps = 0;
+        std::uint64_t bytes = 0;
+    };
+    std::string ProgressLine(const TCounts& counts) const;
+    void ShowProgress(const std::string& line);
+
+    const std::vector<TInputFile>& files_;
+    const bool showProgress_;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+
+    mutable std::mutex mutex_;
+    std::vector<std::optional<std::string>> outcomes_;  // per file, once done
+    TCounts counts_;
+
+    // Owned by the printing thread.
+    std::size_t reported_ = 0;  // files whose failure line is out, in order
+    std::size_t failed_ = 0;
+    std::size_t progressWidth_ = 0;
+};

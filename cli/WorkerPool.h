@@ -1,0 +1,11 @@
+// A fixed number of threads that take the next task until none is left.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Runs task(0) ... task(count - 1), each once, on `threads` threads. Meanwhile
+// the calling thread calls tick() about ten times a second, and once more at
+// the end; it alone does what tick does. task must not throw.
+void RunInParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task,
+                   const std::function<void()>& tick);

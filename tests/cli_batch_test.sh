@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# tirvane-cli on collections: the folder of each file, the failure lines and
+# the summary, the listing, the progress line. Under Wine (a RUNNER given)
+# only the layout and the failure lines, whose paths then use '\'.
+# Usage: cli_batch_test.sh CLI SAMPLE [RUNNER]
+set -u
+cli=$1 sample=$2 runner=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/check.sh"
+# Wine reads the arguments' non-ASCII names in the locale's encoding.
+export LC_ALL=C.UTF-8
+sep=/
+[ -n "$runner" ] && sep='\'
+
+run() {  # run ARGS...: sets status, out, err
+    (cd "$work" && $runner "$cli" "$@" >"$work/stdout" 2>"$work/stderr")
+    status=$?
+    out=$(tr -d '\r' <"$work/stdout") err=$(tr -d '\r' <"$work/stderr")
+}
+bitmaps_in() { (cd "$work/$1" 2>/dev/null && find . -name '*.bmp' | LC_ALL=C sort | xargs); }
+
+cd "$work"
+mkdir -p sprites/monsters elsewhere empty clash
+cp "$sample" walk.bam
+cp "$sample" sprites/monsters/orc.BAM
+cp "$sample" sprites/Über.bam
+cp "$sample" elsewhere/hidden.bam
+cp "$sample" clash/walk.bam
+echo "not an animation" >sprites/notes.txt
+# Wine shows a link as the folder it points to: Windows' own links are not Unix ones.
+[ -z "$runner" ] && ln -s ../elsewhere sprites/link
+head -c 1500 "$sample" >cut.bam  # its second frame is cut short
+mkdir -p damaged/deep
+cp cut.bam damaged/deep/Ärger.bam
+eight() { for n in 1 2 3 4 5 6 7 8; do printf '%s ' "./$1$n.bmp"; done; }
+
+run -j 2 -o out walk.bam sprites
+check "layout: status" 0 "$status"
+check "layout: a folder per file, found ones by their path in the folder; no link followed" \
+    "$(eight monsters/orc/)$(eight walk/)$(eight Über/)" "$(bitmaps_in out) "
+check "layout: the summary" "3 of 3 files extracted: 24 bitmaps written to" "${out% *}"
+check "layout: nothing on stderr" "" "$err"
+run -o single walk.bam
+check "the bitmaps are those of a single run" "" "$(diff -r single "out/walk" && diff -r single "out/Über")"
+
+run -o broken walk.bam cut.bam missing.bam empty damaged
+check "failures: status" 1 "$status"
+check "failures: a line each, in order, with the window's message" \
+    "cut.bam: Versuch hinter dem Dateiende zu lesen.
+missing.bam: Datei nicht gefunden.
+empty: no animation files in empty
+damaged${sep}deep${sep}Ärger.bam: Versuch hinter dem Dateiende zu lesen." "$err"
+check "failures: the others are done" "./cut/1.bmp ./deep/Ärger/1.bmp $(eight walk/)" "$(bitmaps_in broken) "
+check "failures: the summary counts every bitmap" "1 of 5 files extracted: 10 bitmaps written to" "${out% *}"
+
+run -o clashing walk.bam clash
+check "a clash: status" 2 "$status"
+check "a clash names both files" "tirvane-cli: walk.bam and clash${sep}walk.bam would both be written to" \
+    "${err% *}"
+check "a clash writes nothing" "no" "$([ -e clashing ] && echo yes || echo no)"
+
+if [ -n "$runner" ]; then
+    finish
+    exit
+fi
+
+run -q -o quiet walk.bam sprites
+check "quiet: no summary" "0:" "$status:$out"
+
+HOME=$work/home run --list -o listed walk.bam cut.bam
+check "list: status" 1 "$status"
+check "list: header, frames up to the failure, the failure" \
+    "cut.bam: 8 frames, frame entries at 24, palette at 120
+  frame 1: 31 x 25, data at 1144
+  failed: Versuch hinter dem Dateiende zu lesen." "$(tail -n 3 <<<"$out")"
+check "list: the first file in full" 9 "$(grep -c -e '^walk.bam: 8 frames' -e '^  frame' <<<"${out%%cut.bam:*}")"
+check "list writes nothing, not even a folder" "no" "$([ -e listed ] || [ -e home ] && echo yes || echo no)"
+
+run --list --json walk.bam missing.bam
+check "json: status" 1 "$status"
+check "json: the fields of each file" "walk.bam 8 120 24 8 [1, 31, 25, 1144] None | missing.bam None None None 0 Datei nicht gefunden." \
+    "$(python3 -c '
+import json, sys
+print(" | ".join(" ".join(str(x) for x in [f["file"], f["frameCount"], f["paletteOffset"], f["frameEntriesOffset"],
+      len(f["frames"])] + ([[v for v in f["frames"][0].values()]] if f["frames"] else []) + [f["error"]])
+      for f in json.load(sys.stdin)))' <<<"$out")"
+
+# The progress line only on a terminal, rewritten in place and cleared at the end.
+script -q -e -c "$cli -o $work/tty walk.bam sprites 2>&1 >/dev/null" /dev/null >"$work/tty.out"
+check "progress on a terminal" "yes" "$(grep -q $'\r3/3 files, 24 bitmaps, 0.1 MB' "$work/tty.out" && echo yes)"
+check "progress is cleared" "yes" "$(tail -c 1 "$work/tty.out" | grep -q $'\r' && echo yes)"
+finish
