@@ -177,6 +177,21 @@ double BestRunSeconds(const std::vector<std::string>& command, const fs::path& o
     return best;
 }
 
+// The whole program against copying the bitmaps it writes.
+void MeasureAgainstCopy(const std::string& cli, const fs::path& work)
+{
+    const std::string output = (work / "cli").string(), copy = (work / "copy").string();
+    const double extract = BestRunSeconds({cli, "-o", output, (work / "large.bam").string()}, output, 7);
+    double copied = 1e30;
+    for (int i = 0; i < 7; ++i) {
+        fs::remove_all(copy);
+        copied = std::min(copied, RunSeconds({"/bin/cp", "-r", output, copy}));
+    }
+    std::printf("\ntirvane-cli on the large file against cp -r of its bitmaps.\n");
+    std::printf("%-12s %10s %10s %7s\n", "file", "cli ms", "cp -r ms", "ratio");
+    std::printf("%-12s %10.2f %10.2f %7.2f\n", "large", extract * 1e3, copied * 1e3, extract / copied);
+}
+
 // A collection: one folder of 200 small files, extracted one at a time and two at a time.
 void MeasureCollection(const std::string& cli, const fs::path& work)
 {
@@ -271,6 +286,7 @@ int main(int argc, char** argv)
             const double best = BestRunSeconds(command, work / "cli", 5);
             std::printf("%-28s %10.2f %14.1f\n", run.what, best * 1e3, PeakMiB(command, work));
         }
+        MeasureAgainstCopy(cli, work);
         MeasureCollection(cli, work);
     }
     if (std::getenv("TIRVANE_BENCH_KEEP") == nullptr) fs::remove_all(work);

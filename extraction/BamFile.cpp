@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <span>
 
 namespace {
 
-constexpr std::uint64_t MostBufferBytes = 2'147'483'647;
-
-// From this size on, a frame's page faults cost more than decoding it.
-constexpr std::size_t LargeBufferBytes = 8 << 20;
+// From this size on, a frame's data is checked against the file's size
+// before its buffer is allocated.
+constexpr std::uint64_t CheckedFrameBytes = 8 << 20;
 
 // A zero byte and its count byte yield at most 256 pixels, any other byte one.
 constexpr std::uint64_t MostPixelsPerByte = 128;
@@ -21,11 +20,6 @@ constexpr std::uint64_t MostPixelsPerByte = 128;
 // Positions go to the file services as signed 32-bit numbers, so one of 2^31
 // or more arrives there negative and is refused.
 std::int32_t FilePosition(std::uint32_t offset) { return static_cast<std::int32_t>(offset); }
-
-void RequireBufferInRange(std::uint64_t pixelCount)
-{
-    if (pixelCount * sizeof(TPixel) > MostBufferBytes) throw ERangeError();
-}
 
 // Spares the allocation of a huge frame whose data the file plainly cannot
 // hold; decoding it would end with the same code.
@@ -42,70 +36,66 @@ void SkipEmptyFrame(TCheckedFile& file)
     if (file.ReadByte() == 0) file.ReadByte();
 }
 
-// A run's pixels are black: all their bytes are 0.
-TPixel* BlackRun(TPixel* out, TPixel* end, std::uint8_t length)
-{
-    const std::size_t run = std::min<std::size_t>(std::size_t{length} + 1, static_cast<std::size_t>(end - out));
-    std::memset(out, 0, run * sizeof(TPixel));
-    return out + run;
-}
+// A frame's codes, row by row. A byte other than 0 is one pixel of that
+// palette entry. A 0 starts a run: the byte after it, n, leaves the next
+// n + 1 pixels black, going on into the rows below; a run reaching past the
+// last pixel simply ends the frame, and nothing more is read.
+class TRowDecoder {
+public:
+    TRowDecoder(TCheckedFile& file, const TBamPalette& palette) : file_(file), palette_(palette) {}
 
-// A byte other than 0 is one pixel of that palette entry. A 0 starts a run:
-// the byte after it, n, leaves the next n + 1 pixels black. A run reaching
-// past the last pixel simply ends the frame. Decodes the codes that lie
-// whole in the block and returns how many bytes they took.
-std::size_t DecodeBlock(std::span<const std::uint8_t> block, const TBamPalette& palette, TPixel*& out,
-                        TPixel* const end)
-{
-    const std::uint8_t* in = block.data();
-    const std::uint8_t* const blockEnd = in + block.size();
-    TPixel* next = out;
-    while (next < end && in < blockEnd) {
-        if (in[0] != 0) {
-            *next++ = palette.Entries[in[0]];
-            in += 1;
-        } else if (in + 1 < blockEnd) {
-            next = BlackRun(next, end, in[1]);
-            in += 2;
-        } else {
-            break;
+    // Fills `width` pixels of 3 bytes at out; marks them in runMask, if any.
+    void DecodeRow(std::uint8_t* out, std::uint8_t* runMask, std::size_t width)
+    {
+        const std::uint8_t after = out[3 * width];  // the last pixel's 4-byte store reaches it
+        for (std::size_t done = 0; done < width;) {
+            const bool run = runLeft_ > 0;
+            const std::size_t n = run ? BlackRun(out + 3 * done, width - done)
+                                      : PaletteStretch(out + 3 * done, width - done);
+            if (runMask != nullptr) std::memset(runMask + done, run ? 1 : 0, n);
+            done += n;
         }
+        out[3 * width] = after;
     }
-    out = next;
-    return static_cast<std::size_t>(in - block.data());
-}
 
-void DecodeRuns(TCheckedFile& file, const TBamPalette& palette, TPixel* out, TPixel* const end)
-{
-    while (out < end) {
-        const std::size_t used = DecodeBlock(file.ReadAhead(), palette, out, end);
-        file.Consume(used);
-        if (used == 0) {  // a run's 0 is the last byte read ahead; its length follows
-            file.ReadByte();
-            out = BlackRun(out, end, file.ReadByte());
+private:
+    // Palette pixels up to the next 0, which starts a run; returns how many.
+    std::size_t PaletteStretch(std::uint8_t* out, std::size_t most)
+    {
+        const std::span<const std::uint8_t> codes = file_.ReadAhead();
+        const std::size_t available = std::min(most, codes.size());
+        std::size_t n = 0;
+        for (; n < available && codes[n] != 0; ++n) std::memcpy(out + 3 * n, palette_.Entries[codes[n]].data(), 4);
+        file_.Consume(n);
+        if (n < available) {  // codes[n] is a run's 0
+            file_.Consume(1);
+            runLeft_ = std::size_t{file_.ReadByte()} + 1;
         }
+        return n;
     }
-}
 
-}
-
-void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)
-{
-    RequireBufferInRange(std::uint64_t{width} * height);
-    const std::size_t count = std::size_t{width} * height;
-    if (count > capacity_) {
-        pixels_.reset();
-        capacity_ = 0;
-        try {
-            pixels_.reset(new TPixel[count]);
-        } catch (const std::bad_alloc&) {
-            throw EOutOfMemory();
-        }
-        capacity_ = count;
-        if (count * sizeof(TPixel) >= LargeBufferBytes) FileServices::PreferLargePages(pixels_.get(), count * sizeof(TPixel));
+    std::size_t BlackRun(std::uint8_t* out, std::size_t most)
+    {
+        const std::size_t n = std::min(runLeft_, most);
+        // A short run is cleared as ShortRun pixels at once, which spares a
+        // call and an unforeseeable branch; the pixels past its end are
+        // written again by the codes that follow.
+        static constexpr std::uint8_t Black[3 * ShortRun] = {};
+        if (n <= ShortRun && most >= ShortRun)
+            std::memcpy(out, Black, sizeof Black);
+        else
+            std::memset(out, 0, 3 * n);
+        runLeft_ -= n;
+        return n;
     }
-    width_ = width;
-    height_ = height;
+
+    static constexpr std::size_t ShortRun = 16;
+
+    TCheckedFile& file_;
+    const TBamPalette& palette_;
+    std::size_t runLeft_ = 0;  // black pixels of the last run still to place
+};
+
 }
 
 void ReadBamHeader(TCheckedFile& file, TBamHeader& header, TBamPalette& palette)
@@ -133,7 +123,7 @@ TBamPalette ReadPalette(TCheckedFile& file, const TBamHeader& header)
     // The fourth byte of each entry is not used.
     TBamPalette palette;
     for (std::size_t i = 0; i < palette.Entries.size(); ++i)
-        palette.Entries[i] = TPixel{entries[4 * i], entries[4 * i + 1], entries[4 * i + 2]};
+        palette.Entries[i] = {entries[4 * i], entries[4 * i + 1], entries[4 * i + 2], 0};
     return palette;
 }
 
@@ -156,14 +146,12 @@ void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPale
                  TPixelBuffer& buffer)
 {
     const std::uint64_t count = std::uint64_t{entry.Width} * entry.Height;
-    RequireBufferInRange(count);
+    TPixelBuffer::RequireInRange(count);
     file.Seek(FilePosition(entry.DataOffset));
-    if (count == 0) {
-        buffer.Resize(entry.Width, entry.Height);
-        SkipEmptyFrame(file);
-        return;
-    }
-    RequireDataForFrame(file, entry.DataOffset, count);
+    if (count * sizeof(TPixel) >= CheckedFrameBytes) RequireDataForFrame(file, entry.DataOffset, count);
     buffer.Resize(entry.Width, entry.Height);
-    DecodeRuns(file, palette, buffer.Pixels(), buffer.Pixels() + buffer.Count());
+    if (count == 0) return SkipEmptyFrame(file);
+    TRowDecoder decoder(file, palette);
+    for (std::size_t row = 0; row < entry.Height; ++row)
+        decoder.DecodeRow(buffer.Row(row), buffer.RunMaskRow(row), entry.Width);
 }

@@ -2,10 +2,9 @@
 
 #include "LittleEndian.h"
 
-std::uint32_t RowStride(std::uint16_t width)
-{
-    return (3u * width + 3u) & ~3u;
-}
+#include <algorithm>
+
+static_assert(sizeof(TBitmapHeader) == TPixelBuffer::HeaderSize);
 
 std::uint64_t BitmapFileSize(std::uint16_t width, std::uint16_t height)
 {
@@ -37,16 +36,9 @@ TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height)
     return header;
 }
 
-void WriteFrameBitmap(TCheckedFile& file, const TBamFrameEntry& entry, const TPixelBuffer& buffer)
+void WriteFrameBitmap(TCheckedFile& file, const TBamFrameEntry& entry, TPixelBuffer& buffer)
 {
     const TBitmapHeader header = MakeBitmapHeader(entry.Width, entry.Height);
-    file.Write(header.data(), header.size());
-
-    static constexpr std::uint8_t Padding[3] = {};
-    const std::size_t pixelBytes = 3u * entry.Width;
-    const std::size_t padding = RowStride(entry.Width) - pixelBytes;
-    for (std::size_t row = entry.Height; row-- > 0;) {
-        file.Write(buffer.Row(row), pixelBytes);
-        file.Write(Padding, padding);
-    }
+    std::copy(header.begin(), header.end(), buffer.FileBytes());
+    file.Write(buffer.FileBytes(), buffer.FileSize());
 }

@@ -10,14 +10,13 @@
 // BITMAPFILEHEADER (14 bytes) and BITMAPINFOHEADER (40 bytes), packed.
 using TBitmapHeader = std::array<std::uint8_t, 54>;
 
-// Each row is padded to a multiple of 4 bytes.
-std::uint32_t RowStride(std::uint16_t width);
-
 // The header and the padded rows.
 std::uint64_t BitmapFileSize(std::uint16_t width, std::uint16_t height);
 
 TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height);
 
 // Writes into a file just created empty: the header, then the rows from the
-// bottom of the picture up, each from left to right.
-void WriteFrameBitmap(TCheckedFile& file, const TBamFrameEntry& entry, const TPixelBuffer& buffer);
+// bottom of the picture up, each from left to right, as the buffer holds
+// them. The header goes into the buffer's room for it, so that the whole
+// file is one write.
+void WriteFrameBitmap(TCheckedFile& file, const TBamFrameEntry& entry, TPixelBuffer& buffer);

@@ -26,13 +26,17 @@ TCheckedFile TCheckedFile::Create(const std::string& path)
 }
 
 TCheckedFile::TCheckedFile(FileServices::THandle handle, bool writing)
-    : handle_(handle),
-      writing_(writing),
-      buffer_(new std::uint8_t[BufferSize]),
-      next_(buffer_.get()),
-      end_(buffer_.get()),
-      readAhead_(FirstReadAhead)
+    : handle_(handle), writing_(writing), readAhead_(FirstReadAhead)
 {
+}
+
+std::uint8_t* TCheckedFile::Buffer()
+{
+    if (!buffer_) {
+        buffer_.reset(new std::uint8_t[BufferSize]);
+        next_ = end_ = buffer_.get();
+    }
+    return buffer_.get();
 }
 
 TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
@@ -66,7 +70,7 @@ void TCheckedFile::Seek(std::int32_t position)
 
 void TCheckedFile::Refill()
 {
-    const std::size_t got = FileServices::Read(handle_, buffer_.get(), readAhead_);
+    const std::size_t got = FileServices::Read(handle_, Buffer(), readAhead_);
     if (got == 0) throw EInOutError(IoCode::ReadBeyondEnd);
     next_ = buffer_.get();
     end_ = next_ + got;
@@ -89,6 +93,11 @@ void TCheckedFile::Read(void* destination, std::size_t count)
 void TCheckedFile::Write(const void* source, std::size_t count)
 {
     const auto* in = static_cast<const std::uint8_t*>(source);
+    if (count >= BufferSize) {
+        Flush();
+        return WriteAll(in, count);
+    }
+    Buffer();
     while (count > 0) {
         if (next_ == buffer_.get() + BufferSize) Flush();
         const std::size_t part = std::min(count, static_cast<std::size_t>(buffer_.get() + BufferSize - next_));
@@ -101,13 +110,18 @@ void TCheckedFile::Write(const void* source, std::size_t count)
 
 void TCheckedFile::Flush()
 {
-    const std::uint8_t* pending = buffer_.get();
-    while (pending < next_) {
-        const std::size_t put = FileServices::Write(handle_, pending, static_cast<std::size_t>(next_ - pending));
-        if (put == 0) throw EInOutError(IoCode::DiskFull);
-        pending += put;
-    }
+    if (!buffer_) return;
+    WriteAll(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get()));
     next_ = buffer_.get();
+}
+
+void TCheckedFile::WriteAll(const std::uint8_t* bytes, std::size_t count)
+{
+    for (const std::uint8_t* const end = bytes + count; bytes < end;) {
+        const std::size_t put = FileServices::Write(handle_, bytes, static_cast<std::size_t>(end - bytes));
+        if (put == 0) throw EInOutError(IoCode::DiskFull);
+        bytes += put;
+    }
 }
 
 void TCheckedFile::Close()

@@ -35,7 +35,8 @@ public:
         return {next_, end_};
     }
     void Consume(std::size_t count) { next_ += count; }
-    // Stored in full by the time Close returns, or code 101.
+    // Stored in full by the time Close returns, or code 101. A block as large
+    // as the buffer goes to the file at once, without a copy.
     void Write(const void* source, std::size_t count);
     void Close();
 
@@ -43,14 +44,16 @@ public:
 
 private:
     TCheckedFile(FileServices::THandle handle, bool writing);
+    std::uint8_t* Buffer();  // made on first use: a file written in one block needs none
     void Refill();
     void Flush();
+    void WriteAll(const std::uint8_t* bytes, std::size_t count);
 
     FileServices::THandle handle_;
     bool writing_;
     bool open_ = true;
     std::unique_ptr<std::uint8_t[]> buffer_;
-    std::uint8_t* next_;  // reading: next unread byte; writing: next free byte
-    std::uint8_t* end_;   // reading: end of the bytes read ahead
+    std::uint8_t* next_ = nullptr;  // reading: next unread byte; writing: next free byte
+    std::uint8_t* end_ = nullptr;   // reading: end of the bytes read ahead
     std::size_t readAhead_;
 };

@@ -39,7 +39,7 @@ private:
 
 // Written under a temporary name and renamed once complete, so that a failed
 // write never replaces an earlier bitmap of the same name.
-void WriteBitmapFile(const std::string& fileName, const TBamFrameEntry& entry, const TPixelBuffer& pixels)
+void WriteBitmapFile(const std::string& fileName, const TBamFrameEntry& entry, TPixelBuffer& pixels)
 {
     const std::string temporaryName = fileName + ".part";
     TTemporaryFileGuard guard(temporaryName);  // outlives the file, which closes first

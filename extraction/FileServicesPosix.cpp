@@ -63,11 +63,6 @@ FileServices::THandle Open(const std::string& path, int flags)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) RaiseOpenFailure(path, errno);
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        throw EInOutError(IoCode::AccessDenied);
-    }
     return fd;
 }
 
@@ -79,8 +74,19 @@ namespace FileServices {
 
 const char PathDelimiter = '/';
 
-THandle OpenExisting(const std::string& path) { return Open(path, O_RDONLY); }
+// A directory opens for reading, as Windows would not let it.
+THandle OpenExisting(const std::string& path)
+{
+    const THandle handle = Open(path, O_RDONLY);
+    struct stat status {};
+    if (::fstat(Fd(handle), &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(Fd(handle));
+        throw EInOutError(IoCode::AccessDenied);
+    }
+    return handle;
+}
 
+// Writing, a directory fails by itself with EISDIR.
 THandle CreateEmpty(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
 
 void Seek(THandle handle, std::int32_t position)

@@ -16,9 +16,14 @@ TPixel PaletteColour(std::uint8_t index)
 
 constexpr TPixel Black{0, 0, 0};
 
+// In decoding order: the rows from the top, each from the left.
 std::vector<TPixel> PixelsOf(const TPixelBuffer& buffer)
 {
-    return {buffer.Pixels(), buffer.Pixels() + buffer.Count()};
+    std::vector<TPixel> pixels;
+    for (std::size_t row = 0; row < buffer.Height(); ++row)
+        for (const std::uint8_t* p = buffer.Row(row); p < buffer.Row(row) + 3 * buffer.Width(); p += 3)
+            pixels.push_back({p[0], p[1], p[2]});
+    return pixels;
 }
 
 // Reads the file's header and palette, then decodes each of its frames in
@@ -52,7 +57,10 @@ TEST_F(BamFileTest, ReadsTheHeaderFieldsAndIgnoresThePalettesFourthByte)
     EXPECT_EQ(header_.FrameCount, 2);
     EXPECT_EQ(header_.FrameEntriesOffset, 24u);
     EXPECT_EQ(header_.PaletteOffset, 48u);
-    for (const int i : {0, 1, 7, 255}) EXPECT_EQ(palette_.Entries[i], PaletteColour(static_cast<std::uint8_t>(i)));
+    for (const int i : {0, 1, 7, 255}) {
+        const TPixel c = PaletteColour(static_cast<std::uint8_t>(i));
+        EXPECT_EQ(palette_.Entries[i], (std::array<std::uint8_t, 4>{c.Blue, c.Green, c.Red, 0}));
+    }
 }
 
 TEST_F(BamFileTest, DecodesPalettePixelsAndBlackRuns)
@@ -62,6 +70,28 @@ TEST_F(BamFileTest, DecodesPalettePixelsAndBlackRuns)
     Decode(1);
     const TPixel c = PaletteColour(7);
     EXPECT_EQ(Pixels(), (std::vector<TPixel>{c, Black, Black, Black, c, c}));
+}
+
+TEST_F(BamFileTest, RowsWithoutPaddingKeepTheirNeighboursWhole)
+{
+    // Four pixels of 3 bytes fill a row of the bitmap exactly.
+    Open({{4, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}});
+    Decode(1);
+    std::vector<TPixel> expected;
+    for (std::uint8_t i = 1; i <= 12; ++i) expected.push_back(PaletteColour(i));
+    EXPECT_EQ(Pixels(), expected);
+}
+
+TEST_F(BamFileTest, TheRunMaskMarksThePixelsRunsLeftBlack)
+{
+    buffer_.KeepRunMask();
+    // A run of three going on into the second row, then two palette pixels.
+    Open({{3, 2, {0x07, 0x00, 0x02, 0x07, 0x07}}, {2, 1, {0x00, 0x05}}});
+    Decode(1);
+    EXPECT_EQ(TBytes(buffer_.RunMaskRow(0), buffer_.RunMaskRow(0) + 3), (TBytes{0, 1, 1}));
+    EXPECT_EQ(TBytes(buffer_.RunMaskRow(1), buffer_.RunMaskRow(1) + 3), (TBytes{1, 0, 0}));
+    Decode(2);  // a run reaching past the end
+    EXPECT_EQ(TBytes(buffer_.RunMaskRow(0), buffer_.RunMaskRow(0) + 2), (TBytes{1, 1}));
 }
 
 TEST_F(BamFileTest, FramesEndAtTheirPixelCount)

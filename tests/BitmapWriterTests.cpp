@@ -14,9 +14,8 @@ TBytes WrittenBitmap(std::uint16_t width, std::uint16_t height)
     TPixelBuffer buffer;
     buffer.Resize(width, height);
     for (std::size_t i = 0; i < buffer.Count(); ++i) {
-        const auto base = static_cast<std::uint8_t>(10 * i);
-        buffer.Pixels()[i] = {static_cast<std::uint8_t>(base + 1), static_cast<std::uint8_t>(base + 2),
-                              static_cast<std::uint8_t>(base + 3)};
+        std::uint8_t* pixel = buffer.Row(i / width) + 3 * (i % width);
+        for (int b = 0; b < 3; ++b) pixel[b] = static_cast<std::uint8_t>(10 * i + b + 1);
     }
     TTemporaryDirectory directory;
     TCheckedFile file = TCheckedFile::Create(directory / "frame.bmp");

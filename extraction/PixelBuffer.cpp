@@ -1,0 +1,54 @@
+#include "PixelBuffer.h"
+
+#include "Failures.h"
+#include "FileServices.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::uint64_t MostPixelBytes = 2'147'483'647;
+
+// From this size on, a frame's page faults cost more than decoding it.
+constexpr std::size_t LargeBufferBytes = 8 << 20;
+
+// Grows a block to at least size bytes; its old bytes are not kept.
+void Reserve(std::unique_ptr<std::uint8_t[]>& block, std::size_t& capacity, std::size_t size)
+{
+    if (size <= capacity) return;
+    block.reset();
+    capacity = 0;
+    try {
+        block.reset(new std::uint8_t[size]);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+    capacity = size;
+    if (size >= LargeBufferBytes) FileServices::PreferLargePages(block.get(), size);
+}
+
+}
+
+std::uint32_t RowStride(std::uint16_t width)
+{
+    return (3u * width + 3u) & ~3u;
+}
+
+void TPixelBuffer::RequireInRange(std::uint64_t pixelCount)
+{
+    if (pixelCount * sizeof(TPixel) > MostPixelBytes) throw ERangeError();
+}
+
+void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)
+{
+    RequireInRange(std::uint64_t{width} * height);
+    const std::size_t stride = RowStride(width);
+    Reserve(bytes_, capacity_, HeaderSize + std::size_t{height} * stride + 1);
+    if (keepRunMask_) Reserve(runMask_, runMaskCapacity_, std::size_t{width} * height);
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+    const std::size_t pixelBytes = 3u * width;
+    for (std::size_t row = 0; row < height; ++row) std::memset(Row(row) + pixelBytes, 0, stride - pixelBytes);
+}
