@@ -77,6 +77,16 @@ public:
     TFont Font;
     int PixelsPerInch = 96;
     std::vector<TButton*> Buttons;  // in tab order
+
+    // The control with the keyboard focus, or the one that had it when the
+    // form lost it: the form gives it the focus back when it is activated
+    // again, after a dialog or a message box. At first, the first in tab order.
+    TButton* ActiveControl = nullptr;
+    TButton* FocusedAtStart() const
+    {
+        if (ActiveControl != nullptr || Buttons.empty()) return ActiveControl;
+        return Buttons.front();
+    }
 };
 
 // The executable's file name without its directory and without everything

@@ -4,6 +4,7 @@
 #include "Failures.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
@@ -70,6 +71,33 @@ void ApplyOuterSize(QWidget& window, const TForm& form)
     window.resize(form.Width - frame.width(), form.Height - frame.height());
 }
 
+QWidget* ControlOf(QWidget& window, const TButton* button)
+{
+    return window.findChild<QWidget*>(ToQt(button->Name));
+}
+
+// Remembers which control had the focus when the form was left, and gives
+// it back when the form is activated again.
+class TActiveControlKeeper : public QObject {
+public:
+    TActiveControlKeeper(TForm& form, QWidget* window) : QObject(window), form_(form), window_(*window) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowDeactivate) {
+            for (TButton* button : form_.Buttons)
+                if (ControlOf(window_, button) == window_.focusWidget()) form_.ActiveControl = button;
+        } else if (event->type() == QEvent::WindowActivate && form_.ActiveControl != nullptr) {
+            ControlOf(window_, form_.ActiveControl)->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        return false;
+    }
+
+private:
+    TForm& form_;
+    QWidget& window_;
+};
+
 std::unique_ptr<QWidget> MakeWindow(TForm& form)
 {
     auto window = std::make_unique<QWidget>();
@@ -92,13 +120,15 @@ std::unique_ptr<QWidget> MakeWindow(TForm& form)
         auto* pushButton = new QPushButton(ToQt(button->Caption), window.get());
         pushButton->setObjectName(ToQt(button->Name));
         pushButton->setGeometry(button->Left, button->Top, button->Width, button->Height);
+        // As a Windows push button with the focus: Return and Enter press it too, not only Space.
+        pushButton->setAutoDefault(true);
         QObject::connect(pushButton, &QPushButton::clicked, [button] { Application->HandleEvent(button->OnClick); });
-        if (previous != nullptr)
-            QWidget::setTabOrder(previous, pushButton);
-        else
-            pushButton->setFocus();
+        if (previous != nullptr) QWidget::setTabOrder(previous, pushButton);
         previous = pushButton;
     }
+    form.ActiveControl = form.FocusedAtStart();
+    if (form.ActiveControl != nullptr) ControlOf(*window, form.ActiveControl)->setFocus();
+    window->installEventFilter(new TActiveControlKeeper(form, window.get()));
     return window;
 }
 

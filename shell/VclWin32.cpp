@@ -9,6 +9,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
+
 struct TApplication::TImpl {
     HWND window = nullptr;
     HFONT font = nullptr;
@@ -39,18 +41,47 @@ int SystemColour(TColor colour) { return colour == TColor::clBtnFace ? COLOR_BTN
 
 TForm* FormOf(HWND window) { return reinterpret_cast<TForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-// Buttons are numbered from 1 by their place in the form's list.
+// Buttons are numbered by their place in the form's list, from an id clear
+// of IDOK and IDCANCEL, which the dialog manager sends for Return and Escape.
+constexpr int FirstButtonId = 100;
+
+int ButtonId(const TForm& form, const TButton* button)
+{
+    const auto place = std::find(form.Buttons.begin(), form.Buttons.end(), button);
+    return FirstButtonId + static_cast<int>(place - form.Buttons.begin());
+}
+
+TButton* ButtonOf(const TForm& form, HWND control)
+{
+    const int place = ::GetDlgCtrlID(control) - FirstButtonId;
+    return place >= 0 && place < static_cast<int>(form.Buttons.size()) ? form.Buttons[place] : nullptr;
+}
+
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TForm* form = FormOf(window);
     switch (message) {
     case WM_COMMAND:
-        if (form != nullptr && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= 1 &&
-            LOWORD(wParam) <= form->Buttons.size()) {
-            Application->HandleEvent(form->Buttons[LOWORD(wParam) - 1]->OnClick);
+        if (TButton* button = form ? ButtonOf(*form, reinterpret_cast<HWND>(lParam)) : nullptr;
+            button != nullptr && HIWORD(wParam) == BN_CLICKED) {
+            Application->HandleEvent(button->OnClick);
             return 0;
         }
         break;
+    // The dialog manager presses the button this names on Return and Enter.
+    case DM_GETDEFID:
+        if (form != nullptr && form->ActiveControl != nullptr)
+            return MAKELRESULT(ButtonId(*form, form->ActiveControl), DC_HASDEFID);
+        break;
+    // A plain window would keep the focus itself on activation, as a form does not.
+    case WM_ACTIVATE:
+        if (form == nullptr) break;
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (TButton* focused = ButtonOf(*form, ::GetFocus())) form->ActiveControl = focused;
+        } else if (form->ActiveControl != nullptr) {
+            ::SetFocus(::GetDlgItem(window, ButtonId(*form, form->ActiveControl)));
+        }
+        return 0;
     case WM_GETMINMAXINFO:
         if (form != nullptr) {
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -97,15 +128,14 @@ HWND MakeWindow(TForm& form, HFONT font)
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-    for (std::size_t i = 0; i < form.Buttons.size(); ++i) {
-        const TButton& button = *form.Buttons[i];
+    for (TButton* button : form.Buttons) {
         const HWND control = ::CreateWindowExW(
-            0, L"BUTTON", Wide(button.Caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-            button.Left, button.Top, button.Width, button.Height, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance, nullptr);
+            0, L"BUTTON", Wide(button->Caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+            button->Left, button->Top, button->Width, button->Height, window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonId(form, button))), instance, nullptr);
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (i == 0) ::SetFocus(control);
     }
+    form.ActiveControl = form.FocusedAtStart();
     return window;
 }
 

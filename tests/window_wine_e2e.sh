@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program under Wine on a virtual X display, used as a person
 # would: the window at its place, the dialog with its two filter choices, a
-# cancel that touches nothing, a typed path whose bitmaps land in the prefix's
-# C:\Windows\Desktop\WorkDir, then a cut-short file and its message box.
+# cancel that touches nothing, the keys that press the button, a typed path
+# whose bitmaps land in the prefix's C:\Windows\Desktop\WorkDir, then a
+# cut-short file and its message box.
 # Wine's traces tell what the program asked Windows for and what the dialog
 # and the message box show. The prefix is the suite's WINEPREFIX.
 # Usage: window_wine_e2e.sh RUNNER TIRVANE_EXE SAMPLES [SCREENSHOT_DIR]
@@ -58,6 +59,20 @@ for _ in $(seq 100); do visible_window Open >/dev/null || break; sleep 0.1; done
 check "cancel closes the dialog" "closed" "$(visible_window Open >/dev/null && echo open || echo closed)"
 check "cancel leaves the disk untouched" "absent" "$([ -e "$workdir" ] && echo present || echo absent)"
 
+# The keyboard: Return, the keypad's Enter and Space each press the button
+# with the focus, and after Escape closes the dialog the focus is on it again.
+press_expecting_dialog() {  # press_expecting_dialog KEY WHEN
+    xdotool key "$1"
+    local dialog
+    dialog=$(window_named Open) || dialog=
+    check "$1 $2 opens the dialog" "yes" "$([ -n "$dialog" ] && echo yes)"
+    [ -n "$dialog" ] || return
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    xdotool key Escape
+    for _ in $(seq 100); do visible_window Open >/dev/null || break; sleep 0.1; done
+}
+for key in Return KP_Enter space; do press_expecting_dialog "$key" "after the dialog before"; done
+
 click_button
 choose_file "$work/ball.bam"
 eventually test -f "$workdir/8.bmp"
@@ -77,6 +92,7 @@ if [ -n "$box" ]; then
     xdotool key Return
     for _ in $(seq 100); do visible_window tirvane >/dev/null || break; sleep 0.1; done
     check "OK closes the message box" "closed" "$(visible_window tirvane >/dev/null && echo open || echo closed)"
+    press_expecting_dialog space "after the message box"
 fi
 check "the window stays" "TIRVANE" "$(xdotool getwindowname "$window" 2>/dev/null)"
 finish

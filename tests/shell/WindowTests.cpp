@@ -172,6 +172,47 @@ private slots:
         QCOMPARE(text, QString("Datei nicht gefunden."));
     }
 
+    // Return, the keypad's Enter and Space each press the button, and the
+    // focus is back on it when the window is active again after the dialog
+    // and after a message box. Keys go to the window, which hands them to
+    // its focused control; this platform has no window manager, so the test
+    // activates the window as one would.
+    void theButtonAnswersTheKeysAndGetsTheFocusBack()
+    {
+        TModalAnswers answers;
+        const auto activated = [] {
+            Window()->activateWindow();
+            return QTest::qWaitFor([] { return QApplication::focusWidget() == Button(); });
+        };
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+        for (const auto& [key, modifiers] : keys) {
+            bool opened = false;
+            answers.Answer<QFileDialog>([&](QFileDialog* dialog) {
+                opened = true;
+                dialog->reject();
+            });
+            QVERIFY(activated());
+            QTest::keyClick(Window()->windowHandle(), key, modifiers);
+            QTRY_VERIFY2(opened, QTest::toString(key));
+        }
+
+        const std::string cut = home_ / "cut-for-keys.bam";
+        WriteBytes(cut, RawBamFile({{3, 1, {0x05}}}));
+        answers.Answer<QFileDialog>([&](QFileDialog* dialog) {
+            ChooseInDialog(dialog, QString::fromStdString(cut), QString::fromStdString(cut));
+        });
+        bool shown = false;
+        answers.Answer<QMessageBox>([&](QMessageBox* box) {
+            shown = true;
+            box->accept();
+        });
+        QVERIFY(activated());
+        QTest::keyClick(Window()->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(shown);
+        QVERIFY(activated());
+    }
+
     void titleFollowsTheExecutablesName_data()
     {
         QTest::addColumn<QString>("path");
