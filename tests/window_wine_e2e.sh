@@ -39,6 +39,9 @@ traced() {  # traced PATTERN: the first line of Wine's trace that holds it
 cp "$samples/bouncing-ball.bam" "$work/ball.bam"
 head -c 1100 "$work/ball.bam" >"$work/cut.bam"
 rm -rf "$workdir"
+# Wine's desktop process, once started by an earlier test without a
+# display, would keep every window of this prefix off this one.
+/usr/lib/wine/wineserver -w
 
 WINEDEBUG=+win,+listbox,+msgbox "$runner" "$tirvane" >/dev/null 2>"$trace" &
 pids+=($!)
