@@ -46,7 +46,8 @@ TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       next_(other.next_),
       end_(other.end_),
-      readAhead_(other.readAhead_)
+      readAhead_(other.readAhead_),
+      position_(other.position_)
 {
     other.open_ = false;
 }
@@ -63,15 +64,17 @@ TCheckedFile::~TCheckedFile()
 
 void TCheckedFile::Seek(std::int32_t position)
 {
-    FileServices::Seek(handle_, position);
+    if (position < 0) FileServices::Seek(handle_, position);
+    position_ = position;
     next_ = end_ = buffer_.get();
     readAhead_ = FirstReadAhead;
 }
 
 void TCheckedFile::Refill()
 {
-    const std::size_t got = FileServices::Read(handle_, Buffer(), readAhead_);
+    const std::size_t got = FileServices::ReadAt(handle_, position_, Buffer(), readAhead_);
     if (got == 0) throw EInOutError(IoCode::ReadBeyondEnd);
+    position_ += static_cast<std::int64_t>(got);
     next_ = buffer_.get();
     end_ = next_ + got;
     readAhead_ = std::min(readAhead_ * 2, BufferSize);

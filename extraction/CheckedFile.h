@@ -19,6 +19,8 @@ public:
     TCheckedFile& operator=(TCheckedFile&&) = delete;
     ~TCheckedFile();  // closes quietly when Close was not reached
 
+    // Costs nothing until the next read, which names its position itself;
+    // a negative position goes to the file services at once, which refuse it.
     void Seek(std::int32_t position);
     // Exactly count bytes, or code 100.
     void Read(void* destination, std::size_t count);
@@ -56,4 +58,5 @@ private:
     std::uint8_t* next_ = nullptr;  // reading: next unread byte; writing: next free byte
     std::uint8_t* end_ = nullptr;   // reading: end of the bytes read ahead
     std::size_t readAhead_;
+    std::int64_t position_ = 0;  // reading: where the next read from the file starts
 };

@@ -20,8 +20,10 @@ THandle CreateEmpty(const std::string& path);
 void Seek(THandle handle, std::int32_t position);
 
 // Return how many bytes moved; fewer than asked only at the end of the file
-// (reading) or when the medium took no more (writing).
-std::size_t Read(THandle handle, void* buffer, std::size_t count);
+// (reading) or when the medium took no more (writing). A read names its
+// position, which is never negative: one call where a seek and a read
+// would be two.
+std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count);
 std::size_t Write(THandle handle, const void* buffer, std::size_t count);
 
 std::int64_t Size(THandle handle);

@@ -95,10 +95,10 @@ void Seek(THandle handle, std::int32_t position)
     if (::lseek(Fd(handle), position, SEEK_SET) < 0) throw EInOutError(WindowsCode(errno));
 }
 
-std::size_t Read(THandle handle, void* buffer, std::size_t count)
+std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count)
 {
     for (;;) {
-        const ssize_t got = ::read(Fd(handle), buffer, count);
+        const ssize_t got = ::pread(Fd(handle), buffer, count, static_cast<off_t>(position));
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno != EINTR) throw EInOutError(WindowsCode(errno));
     }

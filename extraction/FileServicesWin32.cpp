@@ -65,11 +65,16 @@ void Seek(THandle handle, std::int32_t position)
         RaiseLastError();
 }
 
-std::size_t Read(THandle handle, void* buffer, std::size_t count)
+std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count)
 {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(position) >> 32);
     DWORD got = 0;
     const auto asked = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
-    if (!::ReadFile(Native(handle), buffer, asked, &got, nullptr)) RaiseLastError();
+    // With a position, the end of the file is an error of its own.
+    if (!::ReadFile(Native(handle), buffer, asked, &got, &at) && ::GetLastError() != ERROR_HANDLE_EOF)
+        RaiseLastError();
     return got;
 }
 
