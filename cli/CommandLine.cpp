@@ -30,10 +30,14 @@ struct TParser {
                  "tirvane-cli"};
     TSettings settings;
     std::string outputDirectory;
+    std::string format = "bmp";
+    bool transparent = false;
 
     TParser()
     {
         settings.jobs = std::max(1u, std::thread::hardware_concurrency());
+        // A path may begin with '/', even on Windows.
+        app.allow_windows_style_options(false);
         app.add_option("INPUT", settings.inputs, "animation files and folders")
             ->required()
             ->type_name("")
@@ -46,6 +50,10 @@ struct TParser {
             ->check(CLI::Range(1u, 1024u));
         CLI::Option* list = app.add_flag("-l,--list", settings.list, "decode every file and list its frames, write nothing");
         app.add_flag("--json", settings.json, "with --list: the listing as JSON")->needs(list);
+        app.add_option("-f,--format", format, "what each frame becomes: bmp (24-bit bitmaps) or png")
+            ->option_text("FORMAT")
+            ->check(CLI::IsMember({"bmp", "png"}));
+        app.add_flag("-t,--transparent", transparent, "with png: runs see-through, palette pixels opaque");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }
@@ -53,6 +61,10 @@ struct TParser {
     // Made absolute so that every directory on it can be created.
     TSettings Settings(bool stderrIsTerminal)
     {
+        if (transparent && format != "png") throw TUsageError("--transparent goes with --format png");
+        settings.format = format == "bmp" ? TPictureFormat::Bitmap
+                          : transparent   ? TPictureFormat::PngWithTransparentRuns
+                                          : TPictureFormat::Png;
         settings.outputDirectory =
             outputDirectory.empty() ? OutputDirectory() : FileServices::AbsolutePath(outputDirectory);
         settings.stderrIsTerminal = stderrIsTerminal;

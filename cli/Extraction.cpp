@@ -11,9 +11,10 @@
 TExitCode ExtractOne(const TSettings& settings)
 {
     try {
-        const std::size_t count = ExtractBamFrames(settings.inputs.front(), settings.outputDirectory);
+        const std::size_t count =
+            ExtractBamFrames(settings.inputs.front(), settings.outputDirectory, {}, settings.format);
         if (!settings.quiet)
-            std::printf("%zu %s written to %s\n", count, count == 1 ? "bitmap" : "bitmaps",
+            std::printf("%s written to %s\n", Counted(count, settings.format).c_str(),
                         settings.outputDirectory.c_str());
         return TExitCode::Success;
     } catch (const std::exception& failure) {
@@ -25,12 +26,12 @@ TExitCode ExtractOne(const TSettings& settings)
 TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& files)
 {
     TReporter reporter(files, settings.stderrIsTerminal && !settings.quiet);
-    const TBitmapWritten bitmapWritten = [&](std::uint64_t bytes) { reporter.BitmapWritten(bytes); };
+    const TPictureWritten pictureWritten = [&](std::uint64_t bytes) { reporter.PictureWritten(bytes); };
     const auto extract = [&](std::size_t i) {
         const TInputFile& file = files[i];
         if (!file.failure.empty()) return reporter.FileDone(i, file.failure);
         try {
-            ExtractBamFrames(file.path, file.outputDirectory, bitmapWritten);
+            ExtractBamFrames(file.path, file.outputDirectory, pictureWritten, settings.format);
             reporter.FileDone(i, {});
         } catch (const std::exception& failure) {
             reporter.FileDone(i, ShownMessage(failure.what()));
@@ -38,6 +39,6 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
     };
     RunInParallel(files.size(), settings.jobs, extract, [&] { reporter.Tick(); });
     reporter.Finish();
-    if (!settings.quiet) std::printf("%s\n", reporter.Summary(settings.outputDirectory).c_str());
+    if (!settings.quiet) std::printf("%s\n", reporter.Summary(settings.outputDirectory, settings.format).c_str());
     return reporter.AnyFailed() ? TExitCode::Failure : TExitCode::Success;
 }

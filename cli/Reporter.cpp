@@ -7,10 +7,16 @@ TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress)
 {
 }
 
-void TReporter::BitmapWritten(std::uint64_t bytes)
+std::string Counted(std::uint64_t pictures, TPictureFormat format)
+{
+    const char* noun = format == TPictureFormat::Bitmap ? "bitmap" : "picture";
+    return std::to_string(pictures) + " " + noun + (pictures == 1 ? "" : "s");
+}
+
+void TReporter::PictureWritten(std::uint64_t bytes)
 {
     const std::lock_guard lock(mutex_);
-    counts_.bitmaps += 1;
+    counts_.pictures += 1;
     counts_.bytes += bytes;
 }
 
@@ -44,19 +50,19 @@ void TReporter::Finish()
     ShowProgress("");
 }
 
-std::string TReporter::Summary(const std::string& outputDirectory) const
+std::string TReporter::Summary(const std::string& outputDirectory, TPictureFormat format) const
 {
     const std::lock_guard lock(mutex_);
     return std::to_string(files_.size() - failed_) + " of " + std::to_string(files_.size()) +
-           " files extracted: " + std::to_string(counts_.bitmaps) + " bitmaps written to " + outputDirectory;
+           " files extracted: " + Counted(counts_.pictures, format) + " written to " + outputDirectory;
 }
 
-// "12/340 files, 1234 bitmaps, 56.7 MB, 0:42 left"; the estimate once a file is done.
+// "12/340 files, 1234 written, 56.7 MB, 0:42 left"; the estimate once a file is done.
 std::string TReporter::ProgressLine(const TCounts& counts) const
 {
     char line[160];
-    int length = std::snprintf(line, sizeof line, "%zu/%zu files, %llu bitmaps, %.1f MB", counts.filesDone,
-                               files_.size(), static_cast<unsigned long long>(counts.bitmaps),
+    int length = std::snprintf(line, sizeof line, "%zu/%zu files, %llu written, %.1f MB", counts.filesDone,
+                               files_.size(), static_cast<unsigned long long>(counts.pictures),
                                static_cast<double>(counts.bytes) / 1e6);
     if (counts.filesDone > 0 && counts.filesDone < files_.size()) {
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();

@@ -4,6 +4,7 @@
 // only the thread that made it prints.
 #pragma once
 
+#include "ExtractionRun.h"
 #include "InputFiles.h"
 
 #include <chrono>
@@ -13,25 +14,28 @@
 #include <string>
 #include <vector>
 
+// "1 bitmap", "8 bitmaps", "8 pictures" (PNG files)
+std::string Counted(std::uint64_t pictures, TPictureFormat format);
+
 class TReporter {
 public:
     TReporter(const std::vector<TInputFile>& files, bool showProgress);
 
     // From any thread.
-    void BitmapWritten(std::uint64_t bytes);
+    void PictureWritten(std::uint64_t bytes);
     void FileDone(std::size_t index, std::string failure);  // an empty failure: it succeeded
 
     // From the thread that made it.
     void Tick();  // the failure lines now due, and the progress line
     void Finish();  // after the last Tick: clears the progress line
     // "F of N files extracted: B bitmaps written to DIR"
-    std::string Summary(const std::string& outputDirectory) const;
+    std::string Summary(const std::string& outputDirectory, TPictureFormat format) const;
     bool AnyFailed() const { return failed_ > 0; }
 
 private:
     struct TCounts {
         std::size_t filesDone = 0;
-        std::uint64_t bitmaps = 0;
+        std::uint64_t pictures = 0;
         std::uint64_t bytes = 0;
     };
     std::string ProgressLine(const TCounts& counts) const;

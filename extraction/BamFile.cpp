@@ -44,28 +44,28 @@ class TRowDecoder {
 public:
     TRowDecoder(TCheckedFile& file, const TBamPalette& palette) : file_(file), palette_(palette) {}
 
-    // Fills `width` pixels of 3 bytes at out; marks them in runMask, if any.
-    void DecodeRow(std::uint8_t* out, std::uint8_t* runMask, std::size_t width)
+    // Fills `width` pixels of 3 bytes at out, and their palette indices, if
+    // asked for, with 0 for a run's.
+    void DecodeRow(std::uint8_t* out, std::uint8_t* indices, std::size_t width)
     {
         const std::uint8_t after = out[3 * width];  // the last pixel's 4-byte store reaches it
         for (std::size_t done = 0; done < width;) {
-            const bool run = runLeft_ > 0;
-            const std::size_t n = run ? BlackRun(out + 3 * done, width - done)
-                                      : PaletteStretch(out + 3 * done, width - done);
-            if (runMask != nullptr) std::memset(runMask + done, run ? 1 : 0, n);
-            done += n;
+            std::uint8_t* const indicesHere = indices != nullptr ? indices + done : nullptr;
+            done += runLeft_ > 0 ? BlackRun(out + 3 * done, indicesHere, width - done)
+                                 : PaletteStretch(out + 3 * done, indicesHere, width - done);
         }
         out[3 * width] = after;
     }
 
 private:
     // Palette pixels up to the next 0, which starts a run; returns how many.
-    std::size_t PaletteStretch(std::uint8_t* out, std::size_t most)
+    std::size_t PaletteStretch(std::uint8_t* out, std::uint8_t* indices, std::size_t most)
     {
         const std::span<const std::uint8_t> codes = file_.ReadAhead();
         const std::size_t available = std::min(most, codes.size());
         std::size_t n = 0;
         for (; n < available && codes[n] != 0; ++n) std::memcpy(out + 3 * n, palette_.Entries[codes[n]].data(), 4);
+        if (indices != nullptr) std::memcpy(indices, codes.data(), n);
         file_.Consume(n);
         if (n < available) {  // codes[n] is a run's 0
             file_.Consume(1);
@@ -74,7 +74,7 @@ private:
         return n;
     }
 
-    std::size_t BlackRun(std::uint8_t* out, std::size_t most)
+    std::size_t BlackRun(std::uint8_t* out, std::uint8_t* indices, std::size_t most)
     {
         const std::size_t n = std::min(runLeft_, most);
         // A short run is cleared as ShortRun pixels at once, which spares a
@@ -85,6 +85,7 @@ private:
             std::memcpy(out, Black, sizeof Black);
         else
             std::memset(out, 0, 3 * n);
+        if (indices != nullptr) std::memset(indices, 0, n);
         runLeft_ -= n;
         return n;
     }
@@ -153,5 +154,5 @@ void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPale
     if (count == 0) return SkipEmptyFrame(file);
     TRowDecoder decoder(file, palette);
     for (std::size_t row = 0; row < entry.Height; ++row)
-        decoder.DecodeRow(buffer.Row(row), buffer.RunMaskRow(row), entry.Width);
+        decoder.DecodeRow(buffer.Row(row), buffer.IndexRow(row), entry.Width);
 }

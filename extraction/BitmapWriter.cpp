@@ -6,15 +6,10 @@
 
 static_assert(sizeof(TBitmapHeader) == TPixelBuffer::HeaderSize);
 
-std::uint64_t BitmapFileSize(std::uint16_t width, std::uint16_t height)
-{
-    return sizeof(TBitmapHeader) + std::uint64_t{height} * RowStride(width);
-}
-
 TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height)
 {
     // Fits in 32 bits: a frame of more than 2^31 bytes never gets this far.
-    const auto imageSize = static_cast<std::uint32_t>(BitmapFileSize(width, height) - sizeof(TBitmapHeader));
+    const auto imageSize = static_cast<std::uint32_t>(std::uint64_t{height} * RowStride(width));
     TBitmapHeader header{};
     TLittleEndianWriter out(header.data());
     out.Put16(0x4D42);             // bfType: "BM"

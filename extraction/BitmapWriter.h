@@ -10,9 +10,6 @@
 // BITMAPFILEHEADER (14 bytes) and BITMAPINFOHEADER (40 bytes), packed.
 using TBitmapHeader = std::array<std::uint8_t, 54>;
 
-// The header and the padded rows.
-std::uint64_t BitmapFileSize(std::uint16_t width, std::uint16_t height);
-
 TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height);
 
 // Writes into a file just created empty: the header, then the rows from the

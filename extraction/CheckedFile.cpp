@@ -47,7 +47,8 @@ TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
       next_(other.next_),
       end_(other.end_),
       readAhead_(other.readAhead_),
-      position_(other.position_)
+      position_(other.position_),
+      written_(other.written_)
 {
     other.open_ = false;
 }
@@ -96,6 +97,7 @@ void TCheckedFile::Read(void* destination, std::size_t count)
 void TCheckedFile::Write(const void* source, std::size_t count)
 {
     const auto* in = static_cast<const std::uint8_t*>(source);
+    written_ += count;
     if (count >= BufferSize) {
         Flush();
         return WriteAll(in, count);

@@ -41,6 +41,8 @@ public:
     // as the buffer goes to the file at once, without a copy.
     void Write(const void* source, std::size_t count);
     void Close();
+    // Writing: the bytes written so far.
+    std::uint64_t Written() const { return written_; }
 
     std::int64_t Size() const { return FileServices::Size(handle_); }
 
@@ -59,4 +61,5 @@ private:
     std::uint8_t* end_ = nullptr;   // reading: end of the bytes read ahead
     std::size_t readAhead_;
     std::int64_t position_ = 0;  // reading: where the next read from the file starts
+    std::uint64_t written_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "CheckedFile.h"
 #include "Failures.h"
 #include "FileServices.h"
+#include "PngWriter.h"
 
 namespace {
 
@@ -38,16 +39,22 @@ private:
 };
 
 // Written under a temporary name and renamed once complete, so that a failed
-// write never replaces an earlier bitmap of the same name.
-void WriteBitmapFile(const std::string& fileName, const TBamFrameEntry& entry, TPixelBuffer& pixels)
+// write never replaces an earlier picture of the same name. Returns its size.
+std::uint64_t WritePictureFile(const std::string& fileName, const TBamFrameEntry& entry, TPixelBuffer& pixels,
+                               const TBamPalette& palette, TPictureFormat format)
 {
     const std::string temporaryName = fileName + ".part";
     TTemporaryFileGuard guard(temporaryName);  // outlives the file, which closes first
     TCheckedFile output = TCheckedFile::Create(temporaryName);
-    WriteFrameBitmap(output, entry, pixels);
+    if (format == TPictureFormat::Bitmap)
+        WriteFrameBitmap(output, entry, pixels);
+    else
+        WriteFramePng(output, pixels, palette, format == TPictureFormat::PngWithTransparentRuns);
+    const std::uint64_t size = output.Written();
     output.Close();
     FileServices::Rename(temporaryName, fileName);
     guard.Keep();
+    return size;
 }
 
 }
@@ -69,13 +76,14 @@ void EnsureOutputDirectory(const std::string& path)
     FileServices::CreateDirectoryQuietly(directory);
 }
 
-std::string BitmapFileName(const std::string& directory, unsigned frameNumber)
+std::string BitmapFileName(const std::string& directory, unsigned frameNumber, TPictureFormat format)
 {
-    return WithoutTrailingDelimiter(directory) + FileServices::PathDelimiter + std::to_string(frameNumber) + ".bmp";
+    return WithoutTrailingDelimiter(directory) + FileServices::PathDelimiter + std::to_string(frameNumber) +
+           (format == TPictureFormat::Bitmap ? ".bmp" : ".png");
 }
 
 std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
-                             const TBitmapWritten& bitmapWritten)
+                             const TPictureWritten& pictureWritten, TPictureFormat format)
 {
     // The directory comes first, so it exists even when the file turns out unreadable.
     EnsureOutputDirectory(outputDirectory);
@@ -85,12 +93,14 @@ std::size_t ExtractBamFrames(const std::string& fileName, const std::string& out
     ReadBamHeader(input, header, palette);
 
     TPixelBuffer pixels;
+    if (format != TPictureFormat::Bitmap) pixels.KeepIndices();
     for (unsigned frameNumber = 1; frameNumber <= header.FrameCount; ++frameNumber) {
         const TBamFrameEntry entry = ReadFrameEntry(input, header, frameNumber);
         // Decoded in full before its file exists: a bad frame replaces no bitmap.
         DecodeFrame(input, entry, palette, pixels);
-        WriteBitmapFile(BitmapFileName(outputDirectory, frameNumber), entry, pixels);
-        if (bitmapWritten) bitmapWritten(BitmapFileSize(entry.Width, entry.Height));
+        const std::uint64_t size =
+            WritePictureFile(BitmapFileName(outputDirectory, frameNumber, format), entry, pixels, palette, format);
+        if (pictureWritten) pictureWritten(size);
     }
     input.Close();
     return header.FrameCount;

@@ -15,14 +15,21 @@ std::string OutputDirectory();
 // cannot be made is not reported here: creating the first bitmap in it fails.
 void EnsureOutputDirectory(const std::string& path);
 
-// The bitmap of a frame: the directory, a delimiter, the frame number, ".bmp".
-std::string BitmapFileName(const std::string& directory, unsigned frameNumber);
+// What each frame becomes: a 24-bit bitmap, or a PNG file whose runs may be
+// see-through.
+enum class TPictureFormat { Bitmap, Png, PngWithTransparentRuns };
 
-// Told of each bitmap once it is in place, with its size in bytes.
-using TBitmapWritten = std::function<void(std::uint64_t bytes)>;
+// The picture of a frame: the directory, a delimiter, the frame number, and
+// ".bmp" or ".png".
+std::string BitmapFileName(const std::string& directory, unsigned frameNumber,
+                           TPictureFormat format = TPictureFormat::Bitmap);
 
-// Returns the number of bitmaps written. The first failure ends the run;
-// bitmaps completed before it stay, and no bitmap is left half written.
+// Told of each picture once it is in place, with its size in bytes.
+using TPictureWritten = std::function<void(std::uint64_t bytes)>;
+
+// Returns the number of pictures written. The first failure ends the run;
+// pictures completed before it stay, and none is left half written.
 std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
-                             const TBitmapWritten& bitmapWritten = {});
+                             const TPictureWritten& pictureWritten = {},
+                             TPictureFormat format = TPictureFormat::Bitmap);
 void ExtractBamFrames(const std::string& fileName);

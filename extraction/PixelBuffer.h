@@ -30,9 +30,10 @@ public:
     // Raises ERangeError as above, EOutOfMemory when the memory cannot be had. Keeps its memory for the next, equal or
     // smaller frame; the pixels are left as they were, the padding is zero.
     void Resize(std::uint16_t width, std::uint16_t height);
-    // Asks for a byte per pixel telling which pixels runs left black, from
-    // the next Resize on.
-    void KeepRunMask() { keepRunMask_ = true; }
+    // Asks for each pixel's palette index as well, from the next Resize on:
+    // 0 where a run left the pixel black, for an encoder that tells runs
+    // from black palette entries.
+    void KeepIndices() { keepIndices_ = true; }
 
     std::uint16_t Width() const { return width_; }
     std::uint16_t Height() const { return height_; }
@@ -42,13 +43,9 @@ public:
     // One byte after the last row is there to be scribbled on.
     std::uint8_t* Row(std::size_t row) { return bytes_.get() + RowOffset(row); }
     const std::uint8_t* Row(std::size_t row) const { return bytes_.get() + RowOffset(row); }
-    // 1 for each pixel of the row that a run left black, 0 for the others;
-    // null unless the mask was asked for.
-    std::uint8_t* RunMaskRow(std::size_t row) { return runMask_ ? runMask_.get() + row * width_ : nullptr; }
-    const std::uint8_t* RunMaskRow(std::size_t row) const
-    {
-        return runMask_ ? runMask_.get() + row * width_ : nullptr;
-    }
+    // Width indices, one a pixel; null unless they were asked for.
+    std::uint8_t* IndexRow(std::size_t row) { return indices_ ? indices_.get() + row * width_ : nullptr; }
+    const std::uint8_t* IndexRow(std::size_t row) const { return indices_ ? indices_.get() + row * width_ : nullptr; }
 
     // The whole bitmap file: the header room, then the rows.
     std::uint8_t* FileBytes() { return bytes_.get(); }
@@ -59,9 +56,9 @@ private:
 
     std::unique_ptr<std::uint8_t[]> bytes_;
     std::size_t capacity_ = 0;
-    std::unique_ptr<std::uint8_t[]> runMask_;
-    std::size_t runMaskCapacity_ = 0;
-    bool keepRunMask_ = false;
+    std::unique_ptr<std::uint8_t[]> indices_;
+    std::size_t indicesCapacity_ = 0;
+    bool keepIndices_ = false;
     std::uint16_t width_ = 0;
     std::uint16_t height_ = 0;
     std::size_t stride_ = 0;

@@ -15,7 +15,7 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ make qt6-base-dev libcli11-dev nlohmann-json3-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev nlohmann-json3-dev libspng-dev)
 TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils icoutils)
 

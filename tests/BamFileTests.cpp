@@ -82,16 +82,16 @@ TEST_F(BamFileTest, RowsWithoutPaddingKeepTheirNeighboursWhole)
     EXPECT_EQ(Pixels(), expected);
 }
 
-TEST_F(BamFileTest, TheRunMaskMarksThePixelsRunsLeftBlack)
+TEST_F(BamFileTest, TheIndicesTellPalettePixelsFromRuns)
 {
-    buffer_.KeepRunMask();
+    buffer_.KeepIndices();
     // A run of three going on into the second row, then two palette pixels.
-    Open({{3, 2, {0x07, 0x00, 0x02, 0x07, 0x07}}, {2, 1, {0x00, 0x05}}});
+    Open({{3, 2, {0x07, 0x00, 0x02, 0x08, 0x09}}, {2, 1, {0x00, 0x05}}});
     Decode(1);
-    EXPECT_EQ(TBytes(buffer_.RunMaskRow(0), buffer_.RunMaskRow(0) + 3), (TBytes{0, 1, 1}));
-    EXPECT_EQ(TBytes(buffer_.RunMaskRow(1), buffer_.RunMaskRow(1) + 3), (TBytes{1, 0, 0}));
+    EXPECT_EQ(TBytes(buffer_.IndexRow(0), buffer_.IndexRow(0) + 3), (TBytes{7, 0, 0}));
+    EXPECT_EQ(TBytes(buffer_.IndexRow(1), buffer_.IndexRow(1) + 3), (TBytes{0, 8, 9}));
     Decode(2);  // a run reaching past the end
-    EXPECT_EQ(TBytes(buffer_.RunMaskRow(0), buffer_.RunMaskRow(0) + 2), (TBytes{1, 1}));
+    EXPECT_EQ(TBytes(buffer_.IndexRow(0), buffer_.IndexRow(0) + 2), (TBytes{0, 0}));
 }
 
 TEST_F(BamFileTest, FramesEndAtTheirPixelCount)

@@ -44,6 +44,11 @@ check "layout: nothing on stderr" "" "$err"
 run -o single walk.bam
 check "the bitmaps are those of a single run" "" "$(diff -r single "out/walk" && diff -r single "out/Über")"
 
+run -f png -t -j 2 -o pngs walk.bam sprites
+check "png: the same layout" "$(eight monsters/orc/)$(eight walk/)$(eight Über/)" \
+    "$( (cd pngs && find . -name '*.png' | LC_ALL=C sort | xargs) | sed 's/\.png/.bmp/g') "
+check "png: the summary" "3 of 3 files extracted: 24 pictures written to" "${out% *}"
+
 run -o broken walk.bam cut.bam missing.bam empty damaged
 check "failures: status" 1 "$status"
 check "failures: a line each, in order, with the window's message" \
@@ -88,6 +93,6 @@ print(" | ".join(" ".join(str(x) for x in [f["file"], f["frameCount"], f["palett
 
 # The progress line only on a terminal, rewritten in place and cleared at the end.
 script -q -e -c "$cli -o $work/tty walk.bam sprites 2>&1 >/dev/null" /dev/null >"$work/tty.out"
-check "progress on a terminal" "yes" "$(grep -q $'\r3/3 files, 24 bitmaps, 0.1 MB' "$work/tty.out" && echo yes)"
+check "progress on a terminal" "yes" "$(grep -q $'\r3/3 files, 24 written, 0.1 MB' "$work/tty.out" && echo yes)"
 check "progress is cleared" "yes" "$(tail -c 1 "$work/tty.out" | grep -q $'\r' && echo yes)"
 finish

@@ -76,12 +76,28 @@ check "a full disk: status" 1 "$?"
 check "a full disk: message" "Zu wenig Speicherplatz." "$(cat "$work/err")"
 check "a full disk leaves no temporary file" "" "$(ls "$work/small")"
 
-for usage in "" "-o" "--frobnicate x.bam" "-o dir" "-j 0 x.bam" "--json x.bam" "-o '' x.bam" "''"; do
+for usage in "" "-o" "--frobnicate x.bam" "-o dir" "-j 0 x.bam" "--json x.bam" "-o '' x.bam" "''" "-f gif x.bam"; do
     eval "run $usage"
     check "usage error $usage: status" 2 "$status"
     check "usage error $usage: names the usage" "Usage: tirvane-cli [OPTIONS] INPUT..." "$(grep -o '^Usage: [^ ]* [^ ]* [^ ]*' <<<"$err")"
 done
 check "a usage error writes nothing" "" "$(ls "$work/dir" 2>/dev/null)"
+
+run -t -o "$work/dir" "$work/ball.bam"
+check "--transparent without png: status" "2: tirvane-cli: --transparent goes with --format png" "$status: $err"
+
+# PNG: the same rules of a run. A failed write keeps the earlier picture whole.
+run -f png -o "$work/png" "$work/ball.bam"
+check "png: the line" "$frames pictures written to $work/png" "$out"
+check "png: a picture per frame" "$frames" "$(ls "$work/png" | grep -c '^[0-9]*\.png$')"
+echo "earlier" >"$work/png/1.png"
+# Through a pipe: a file for the message would be held to the limit too.
+err=$( (trap '' XFSZ; ulimit -f 0; "$cli" -f png -o "$work/png" "$work/ball.bam" 2>&1 >/dev/null) )
+check "png: a full disk" "1: Zu wenig Speicherplatz." "$?: $err"
+check "png: the earlier picture is whole, no temporary file" "earlier:$frames" \
+    "$(cat "$work/png/1.png"):$(ls "$work/png" | wc -l)"
+run -f png -t -o "$work/png-cut" "$work/cut.bam"
+check "png: a cut file" "1: Versuch hinter dem Dateiende zu lesen." "$status: $err"
 
 run --help
 check "help status" 0 "$status"
