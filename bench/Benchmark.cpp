@@ -192,6 +192,38 @@ void MeasureAgainstCopy(const std::string& cli, const fs::path& work)
     std::printf("%-12s %10.2f %10.2f %7.2f\n", "large", extract * 1e3, copied * 1e3, extract / copied);
 }
 
+std::uint64_t BytesOf(const fs::path& directory, const std::string& extension)
+{
+    std::uint64_t bytes = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        if (entry.path().extension() == extension) bytes += entry.file_size();
+    return bytes;
+}
+
+// PNG with see-through runs against the usual alternative: bitmaps converted
+// by ImageMagick (which keeps their black opaque).
+void MeasurePng(const std::string& cli, const fs::path& work)
+{
+    if (std::system("command -v mogrify >/dev/null") != 0) return;
+    std::printf("\nPNG: tirvane-cli -f png -t against extracting bitmaps and mogrify -format png.\n");
+    std::printf("%-12s %10s %12s %7s %10s %12s %7s\n", "file", "png ms", "bmp+IM ms", "ratio", "png KB", "IM KB",
+                "ratio");
+    const std::string png = (work / "png").string(), bmp = (work / "bmp").string();
+    for (const char* name : {"typical", "large"}) {
+        const std::string input = (work / (std::string(name) + ".bam")).string();
+        const double ours = BestRunSeconds({cli, "-f", "png", "-t", "-o", png, input}, png, 3);
+        const std::string convert = "mogrify -format png " + bmp + "/*.bmp";
+        double theirs = 1e30;
+        for (int i = 0; i < 3; ++i) {
+            fs::remove_all(bmp);
+            theirs = std::min(theirs, RunSeconds({cli, "-o", bmp, input}) + RunSeconds({"/bin/sh", "-c", convert}));
+        }
+        const double oursKB = BytesOf(png, ".png") / 1e3, theirsKB = BytesOf(bmp, ".png") / 1e3;
+        std::printf("%-12s %10.1f %12.1f %7.2f %10.1f %12.1f %7.2f\n", name, ours * 1e3, theirs * 1e3, ours / theirs,
+                    oursKB, theirsKB, oursKB / theirsKB);
+    }
+}
+
 // A collection: one folder of 200 small files, extracted one at a time and two at a time.
 void MeasureCollection(const std::string& cli, const fs::path& work)
 {
@@ -287,6 +319,7 @@ int main(int argc, char** argv)
             std::printf("%-28s %10.2f %14.1f\n", run.what, best * 1e3, PeakMiB(command, work));
         }
         MeasureAgainstCopy(cli, work);
+        MeasurePng(cli, work);
         MeasureCollection(cli, work);
     }
     if (std::getenv("TIRVANE_BENCH_KEEP") == nullptr) fs::remove_all(work);

@@ -14,9 +14,9 @@ struct TContextDeleter {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
 
-// Found by measurement on sprites: a middle level and the filter chosen per
-// row give files as small as the highest level, in a third of the time.
-constexpr int CompressionLevel = 6;
+// Measured on sprites: level 1 takes 60% of level 6's time for files 1%
+// larger, and level 9 thirteen times as long for 0.6% less.
+constexpr int CompressionLevel = 1;
 
 void Check(int result)
 {
@@ -33,6 +33,8 @@ std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture)
     spng_ctx* png = context.get();
     Check(spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1));
     Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel));
+    // Indices are no intensities: filtering them makes nothing smaller.
+    Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE));
 
     spng_ihdr header{};
     header.width = picture.Width;
