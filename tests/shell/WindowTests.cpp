@@ -184,9 +184,14 @@ private slots:
             Window()->activateWindow();
             return QTest::qWaitFor([] { return QApplication::focusWidget() == Button(); });
         };
-        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-            {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
-        for (const auto& [key, modifiers] : keys) {
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* name;
+        } keys[] = {{Qt::Key_Return, Qt::NoModifier, "Return"},
+                    {Qt::Key_Enter, Qt::KeypadModifier, "the keypad's Enter"},
+                    {Qt::Key_Space, Qt::NoModifier, "Space"}};
+        for (const auto& [key, modifiers, name] : keys) {
             bool opened = false;
             answers.Answer<QFileDialog>([&](QFileDialog* dialog) {
                 opened = true;
@@ -194,7 +199,7 @@ private slots:
             });
             QVERIFY(activated());
             QTest::keyClick(Window()->windowHandle(), key, modifiers);
-            QTRY_VERIFY2(opened, QTest::toString(key));
+            QTRY_VERIFY2(opened, name);
         }
 
         const std::string cut = home_ / "cut-for-keys.bam";
