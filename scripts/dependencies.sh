@@ -47,4 +47,5 @@ prepare_32bit_wine() {
     # Registered before Wine comes, so that the i386 packages' own set-up runs too.
     install_packages wine64 wine32:i386 || refused "wine32:i386 did not install" || return 1
 }
-PACKAGE_PACKAGES=(dpkg-dev wixl msitools)
+# To make the packages, and to check them.
+PACKAGE_PACKAGES=(dpkg-dev wixl msitools lintian desktop-file-utils man-db file)
