@@ -24,7 +24,7 @@ std::string NotEmpty(const std::string& value)
 }
 
 struct TParser {
-    CLI::App app{"Writes every frame of each animation file as a 24-bit bitmap, 1.bmp, 2.bmp, ...\n"
+    CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png)\n"
                  "A folder stands for the .bam files in it and its subfolders; with several files\n"
                  "each gets a folder of its own in the output directory.",
                  "tirvane-cli"};
@@ -48,7 +48,8 @@ struct TParser {
         app.add_option("-j,--jobs", settings.jobs, "extract N files at once (default: the number of processors)")
             ->option_text("N")
             ->check(CLI::Range(1u, 1024u));
-        CLI::Option* list = app.add_flag("-l,--list", settings.list, "decode every file and list its frames, write nothing");
+        CLI::Option* list =
+            app.add_flag("-l,--list", settings.list, "decode every file and list its frames, write nothing");
         app.add_flag("--json", settings.json, "with --list: the listing as JSON")->needs(list);
         app.add_option("-f,--format", format, "what each frame becomes: bmp (24-bit bitmaps) or png")
             ->option_text("FORMAT")
