@@ -2,7 +2,8 @@
 // file, into a directory of its own. Whatever the bytes, the run either
 // writes one bitmap per frame, each of the size its frame entry gives, or
 // fails with one of the program's own failures; no other exception leaves
-// it, and no temporary file stays behind.
+// it, and no temporary file stays behind. A run to see-through PNG files
+// ends the same way, with one PNG file per frame.
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "LittleEndian.h"
@@ -49,6 +50,31 @@ const fs::path& WorkDirectory()
     return directory.path;
 }
 
+// The PNG run's outcome as a number: the pictures written, or minus the code.
+long PngOutcome(const fs::path& input, const fs::path& output)
+{
+    fs::remove_all(output);
+    try {
+        const auto frames = static_cast<long>(ExtractBamFrames(input.string(), output.string(), {},
+                                                               TPictureFormat::PngWithTransparentRuns));
+        long files = 0;
+        for (const auto& file : fs::directory_iterator(output)) {
+            char signature[8] = {};
+            std::ifstream(file.path(), std::ios::binary).read(signature, sizeof signature);
+            Require(std::string(signature, 8) == "\x89PNG\r\n\x1a\n", "a PNG file per frame");
+            ++files;
+        }
+        Require(files == frames, "one PNG file per frame");
+        return frames;
+    } catch (const EInOutError& failure) {
+        return -failure.ErrorCode();
+    } catch (const ERangeError&) {
+        return -1000;
+    } catch (const EOutOfMemory&) {
+        return -1001;
+    }
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -59,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(WorkDirectory());
     std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
+    const long png = PngOutcome(input, WorkDirectory() / "png");
     try {
         const std::size_t frames = ExtractBamFrames(input.string(), output.string());
+        Require(png == static_cast<long>(frames), "the PNG run writes as many pictures");
         std::size_t files = 0;
         for (const auto& file : fs::directory_iterator(output)) {
             ++files;
@@ -73,9 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Reads past the end, and positions of 2 GiB or more; nothing else about the output can fail here.
         const int code = failure.ErrorCode();
         Require(code == IoCode::ReadBeyondEnd || code == IoCode::NegativeSeek, "a failure the input explains");
+        Require(png == -code, "the PNG run fails alike");
         for (const auto& file : fs::directory_iterator(output))
             Require(file.path().extension() == ".bmp", "no temporary file stays");
     } catch (const ERangeError&) {
+        Require(png == -1000, "the PNG run fails alike");
     } catch (const EOutOfMemory&) {
     }
     return 0;
