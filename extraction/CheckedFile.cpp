@@ -66,13 +66,6 @@ TCheckedFile::~TCheckedFile()
 void TCheckedFile::Seek(std::int32_t position)
 {
     if (position < 0) FileServices::Seek(handle_, position);
-    // A position among the bytes read ahead needs no read at all: the frame
-    // entries and the data of a small file often lie in one block.
-    const std::int64_t bufferStart = position_ - (end_ - buffer_.get());
-    if (position >= bufferStart && position < position_) {
-        next_ = buffer_.get() + (position - bufferStart);
-        return;
-    }
     position_ = position;
     next_ = end_ = buffer_.get();
     readAhead_ = FirstReadAhead;
