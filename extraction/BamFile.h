@@ -33,7 +33,7 @@ void ReadBamHeader(TCheckedFile& file, TBamHeader& header, TBamPalette& palette)
 TBamHeader ReadHeaderRecord(TCheckedFile& file);
 TBamPalette ReadPalette(TCheckedFile& file, const TBamHeader& header);
 TBamFrameEntry ReadFrameEntry(TCheckedFile& file, const TBamHeader& header, unsigned frameNumber);
-// Resizes the buffer to the frame and fills every pixel, and the run mask
-// when the buffer keeps one.
+// Resizes the buffer to the frame and fills every pixel, and each pixel's
+// palette index when the buffer keeps them.
 void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette,
                  TPixelBuffer& buffer);

@@ -76,7 +76,7 @@ void EnsureOutputDirectory(const std::string& path)
     FileServices::CreateDirectoryQuietly(directory);
 }
 
-std::string BitmapFileName(const std::string& directory, unsigned frameNumber, TPictureFormat format)
+std::string PictureFileName(const std::string& directory, unsigned frameNumber, TPictureFormat format)
 {
     return WithoutTrailingDelimiter(directory) + FileServices::PathDelimiter + std::to_string(frameNumber) +
            (format == TPictureFormat::Bitmap ? ".bmp" : ".png");
@@ -99,7 +99,7 @@ std::size_t ExtractBamFrames(const std::string& fileName, const std::string& out
         // Decoded in full before its file exists: a bad frame replaces no bitmap.
         DecodeFrame(input, entry, palette, pixels);
         const std::uint64_t size =
-            WritePictureFile(BitmapFileName(outputDirectory, frameNumber, format), entry, pixels, palette, format);
+            WritePictureFile(PictureFileName(outputDirectory, frameNumber, format), entry, pixels, palette, format);
         if (pictureWritten) pictureWritten(size);
     }
     input.Close();

@@ -21,8 +21,8 @@ enum class TPictureFormat { Bitmap, Png, PngWithTransparentRuns };
 
 // The picture of a frame: the directory, a delimiter, the frame number, and
 // ".bmp" or ".png".
-std::string BitmapFileName(const std::string& directory, unsigned frameNumber,
-                           TPictureFormat format = TPictureFormat::Bitmap);
+std::string PictureFileName(const std::string& directory, unsigned frameNumber,
+                            TPictureFormat format = TPictureFormat::Bitmap);
 
 // Told of each picture once it is in place, with its size in bytes.
 using TPictureWritten = std::function<void(std::uint64_t bytes)>;

@@ -50,5 +50,6 @@ void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)
     height_ = height;
     stride_ = stride;
     const std::size_t pixelBytes = 3u * width;
+    if (stride == pixelBytes) return;
     for (std::size_t row = 0; row < height; ++row) std::memset(Row(row) + pixelBytes, 0, stride - pixelBytes);
 }

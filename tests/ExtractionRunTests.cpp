@@ -53,7 +53,7 @@ protected:
         return directory_ / "input.bam";
     }
     std::string Output() const { return directory_ / "out"; }
-    std::string Bitmap(unsigned n) const { return BitmapFileName(Output(), n); }
+    std::string Bitmap(unsigned n) const { return PictureFileName(Output(), n); }
 
     TTemporaryDirectory directory_;
 };

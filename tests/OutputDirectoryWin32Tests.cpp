@@ -9,7 +9,7 @@ namespace {
 TEST(OutputDirectory, IsTheFixedPathOnDriveC)
 {
     EXPECT_EQ(OutputDirectory(), "C:\\Windows\\Desktop\\WorkDir");
-    EXPECT_EQ(BitmapFileName(OutputDirectory(), 12), "C:\\Windows\\Desktop\\WorkDir\\12.bmp");
+    EXPECT_EQ(PictureFileName(OutputDirectory(), 12), "C:\\Windows\\Desktop\\WorkDir\\12.bmp");
 
     TTemporaryDirectory directory;
     WriteBytes(directory / "in.bam", RawBamFile({{1, 1, {0x05}}}));

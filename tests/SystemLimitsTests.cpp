@@ -75,7 +75,7 @@ TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
     TTemporaryDirectory directory;
     const std::string output = directory / "out";
     MakeDirectory(output);
-    WriteBytes(BitmapFileName(output, 1), {'o', 'l', 'd'});
+    WriteBytes(PictureFileName(output, 1), {'o', 'l', 'd'});
     WriteBytes(directory / "in.bam", RawBamFile({{40, 40, BlackRuns(7)}}));
 
     int code = 0;
@@ -85,7 +85,7 @@ TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
     }
     EXPECT_EQ(code, 101);
     EXPECT_EQ(FileNamesIn(output), (std::vector<std::string>{"1.bmp"}));
-    EXPECT_EQ(ReadBytes(BitmapFileName(output, 1)), (TBytes{'o', 'l', 'd'}));
+    EXPECT_EQ(ReadBytes(PictureFileName(output, 1)), (TBytes{'o', 'l', 'd'}));
 }
 
 // A small memory file system fills up for real, as a disk does.
@@ -96,7 +96,7 @@ TEST(SystemLimits, AFullDiskIsCode101AndKeepsEveryEarlierBitmap)
     MakeDirectory(disk);
     if (::mount("tirvane-test", disk.c_str(), "tmpfs", 0, "size=128k") != 0)
         GTEST_SKIP() << "mounting a file system needs root";
-    for (const unsigned n : {1u, 10u, 20u}) WriteBytes(BitmapFileName(disk, n), {'o', 'l', 'd'});
+    for (const unsigned n : {1u, 10u, 20u}) WriteBytes(PictureFileName(disk, n), {'o', 'l', 'd'});
 
     // Twenty frames of 100 x 100: 30,054 bytes each, more than the disk holds.
     WriteBytes(directory / "in.bam", RawBamFile(std::vector<TRawFrame>(20, TRawFrame{100, 100, BlackRuns(40)})));

@@ -29,7 +29,7 @@ check "bash completion" "yes" "$([ -f /usr/share/bash-completion/completions/tir
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tirvane >/dev/null 2>&1
 left=$(for path in $installed; do [ -e "$path" ] && echo "$path"; done)
 check "apt-get remove takes every file away" "" "$left"
-check "lintian reports no error" "" "$(lintian "$deb" 2>/dev/null | grep '^E:')"
+check "lintian reports no error" "0: " "$(lintian "$deb" >"$work/lintian" 2>&1; echo "$?: $(grep '^E:' "$work/lintian")")"
 
 # The 64-bit MSI under Wine.
 msi=$packages/tirvane-$version-windows-x64.msi

@@ -27,7 +27,11 @@ whole = open(sys.argv[1], "rb").read()
 for length in range(len(whole)):
     open(f"{sys.argv[2]}/cut-{length:06d}.bam", "wb").write(whole[:length])
 CUT
-    for name in $(ls "$work/cuts"); do echo "$name: EInOutError 100"; done >>"$expected"
+    # From the size, not from what was made: a cut that went missing fails.
+    size=$(stat -c %s "$cut_file")
+    for ((length = 0; length < size; length++)); do
+        printf 'cut-%06d.bam: EInOutError 100\n' "$length"
+    done >>"$expected"
     directories+=("$work/cuts")
 fi
 
