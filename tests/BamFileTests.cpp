@@ -1,5 +1,6 @@
 #include "BamFile.h"
 
+#include "BamMaker.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,28 @@ TEST_F(BamFileTest, TheIndicesTellPalettePixelsFromRuns)
     EXPECT_EQ(TBytes(buffer_.IndexRow(1), buffer_.IndexRow(1) + 3), (TBytes{0, 8, 9}));
     Decode(2);  // a run reaching past the end
     EXPECT_EQ(TBytes(buffer_.IndexRow(0), buffer_.IndexRow(0) + 2), (TBytes{0, 0}));
+}
+
+TEST_F(BamFileTest, StretchesAndRunsOfEveryLengthDecodeAsTheirIndicesSay)
+{
+    // Stretches of 1 to 24 palette pixels, each followed by a run of 1 to 20,
+    // on rows of 37: short and long runs at every place in a row, near its
+    // end too, and stretches and runs going on into the next row.
+    constexpr std::uint16_t Width = 37;
+    std::vector<std::uint8_t> indices;
+    for (unsigned length = 1; length <= 24; ++length) {
+        for (unsigned i = 0; i < length; ++i) indices.push_back(static_cast<std::uint8_t>(1 + (length * 7 + i) % 255));
+        indices.insert(indices.end(), 1 + length % 20, 0);
+    }
+    indices.resize((indices.size() / Width + 1) * Width, 3);
+    const auto height = static_cast<std::uint16_t>(indices.size() / Width);
+    buffer_.KeepIndices();
+    Open({{Width, height, EncodeRuns(indices)}});
+    Decode(1);
+    std::vector<TPixel> expected;
+    for (const std::uint8_t index : indices) expected.push_back(index == 0 ? Black : PaletteColour(index));
+    EXPECT_EQ(Pixels(), expected);
+    EXPECT_EQ(TBytes(buffer_.IndexRow(0), buffer_.IndexRow(0) + indices.size()), indices);
 }
 
 TEST_F(BamFileTest, FramesEndAtTheirPixelCount)
