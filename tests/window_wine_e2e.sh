@@ -132,9 +132,10 @@ for attempt in 1 2 3; do
     /usr/lib/wine/wineserver -w
     (scenario)
     status=$?
-    [ "$status" -eq "$Stalled" ] || exit "$status"
-    echo "Wine stalled making the dialog in attempt $attempt; its programs are ended and the scenario starts again"
+    # Ends the program, stalled or not, and what Wine started for it.
     /usr/lib/wine/wineserver -k
+    [ "$status" -eq "$Stalled" ] || exit "$status"
+    echo "Wine stalled making the dialog in attempt $attempt; the scenario starts again"
 done
 echo "FAILED: Wine stalled in every attempt"
 exit 1
