@@ -28,7 +28,7 @@ public:
     // From the thread that made it.
     void Tick();  // the failure lines now due, and the progress line
     void Finish();  // after the last Tick: clears the progress line
-    // "F of N files extracted: B bitmaps written to DIR"
+    // "F of N files extracted: B bitmaps written to DIR" (or "B pictures" for PNG)
     std::string Summary(const std::string& outputDirectory, TPictureFormat format) const;
     bool AnyFailed() const { return failed_ > 0; }
 
