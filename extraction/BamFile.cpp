@@ -148,7 +148,8 @@ void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPale
 {
     const std::uint64_t count = std::uint64_t{entry.Width} * entry.Height;
     TPixelBuffer::RequireInRange(count);
-    file.Seek(FilePosition(entry.DataOffset));
+    // A sprite's codes rarely outnumber its pixels.
+    file.Seek(FilePosition(entry.DataOffset), count);
     if (count * sizeof(TPixel) >= CheckedFrameBytes) RequireDataForFrame(file, entry.DataOffset, count);
     buffer.Resize(entry.Width, entry.Height);
     if (count == 0) return SkipEmptyFrame(file);

@@ -63,12 +63,12 @@ TCheckedFile::~TCheckedFile()
     }
 }
 
-void TCheckedFile::Seek(std::int32_t position)
+void TCheckedFile::Seek(std::int32_t position, std::size_t likelyBytes)
 {
     if (position < 0) FileServices::Seek(handle_, position);
     position_ = position;
     next_ = end_ = buffer_.get();
-    readAhead_ = FirstReadAhead;
+    readAhead_ = std::clamp(likelyBytes, FirstReadAhead, BufferSize);
 }
 
 void TCheckedFile::Refill()

@@ -21,7 +21,9 @@ public:
 
     // Costs nothing until the next read, which names its position itself;
     // a negative position goes to the file services at once, which refuse it.
-    void Seek(std::int32_t position);
+    // A caller that knows roughly how much it will read from there says so,
+    // and the first read asks for that much (within the buffer's size).
+    void Seek(std::int32_t position, std::size_t likelyBytes = 0);
     // Exactly count bytes, or code 100.
     void Read(void* destination, std::size_t count);
     std::uint8_t ReadByte()

@@ -117,6 +117,21 @@ TEST_F(BamFileTest, StretchesAndRunsOfEveryLengthDecodeAsTheirIndicesSay)
     EXPECT_EQ(TBytes(buffer_.IndexRow(0), buffer_.IndexRow(0) + indices.size()), indices);
 }
 
+TEST_F(BamFileTest, CodesOutnumberingThePixelsAreReadToTheEnd)
+{
+    // One-pixel runs between palette pixels: three bytes for every two
+    // pixels, more than a first read sized by the pixel count brings.
+    std::vector<std::uint8_t> indices;
+    for (int i = 0; i < 3000; ++i) indices.insert(indices.end(), {0, static_cast<std::uint8_t>(1 + i % 200)});
+    const TBytes codes = EncodeRuns(indices);
+    ASSERT_GT(codes.size(), indices.size());
+    Open({{2000, 3, codes}});
+    Decode(1);
+    std::vector<TPixel> expected;
+    for (const std::uint8_t index : indices) expected.push_back(index == 0 ? Black : PaletteColour(index));
+    EXPECT_EQ(Pixels(), expected);
+}
+
 TEST_F(BamFileTest, FramesEndAtTheirPixelCount)
 {
     const TPixel c = PaletteColour(5);
