@@ -87,15 +87,19 @@ std::uint64_t BitmapBytes(const TCase& c)
     return 54 + std::uint64_t{c.height} * ((3u * c.width + 3u) & ~3u);
 }
 
-// The same bytes as the extraction writes, as the same number of files, one write each.
-void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<char>& bitmap)
+// The same bytes as the extraction writes, as the same number of files, one
+// write each; renamed, each goes to its name as the extraction's do, from a
+// temporary one.
+void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<char>& bitmap, bool renamed)
 {
     for (unsigned n = 1; n <= c.frames; ++n) {
         const std::string name = (directory / (std::to_string(n) + ".bmp")).string();
-        FILE* file = std::fopen(name.c_str(), "wb");
+        const std::string written = renamed ? name + ".part" : name;
+        FILE* file = std::fopen(written.c_str(), "wb");
         std::setvbuf(file, nullptr, _IONBF, 0);
         std::fwrite(bitmap.data(), 1, bitmap.size(), file);
         std::fclose(file);
+        if (renamed) std::rename(written.c_str(), name.c_str());
     }
 }
 
@@ -257,18 +261,21 @@ int main(int argc, char** argv)
         {"large", 100, 400, 400},
         {"huge", 1, 4000, 4000},
     };
-    std::printf("Extraction against the floor: the same output bytes written as the same number of files.\n");
-    std::printf("%-12s %8s %10s %10s %10s %7s %10s %12s\n", "file", "frames", "output MB", "extract s", "floor s",
-                "ratio", "MB/s", "ns/out byte");
+    std::printf("Extraction against the floor: the same output bytes written as the same number of files\n"
+                "(renamed: each written under a temporary name first, as the extraction does).\n");
+    std::printf("%-12s %8s %10s %10s %10s %7s %10s %7s %10s %12s\n", "file", "frames", "output MB", "extract s",
+                "floor s", "ratio", "renamed s", "ratio", "MB/s", "ns/out byte");
     for (const TCase& c : cases) {
         const std::string input = MakeInput(work, c);
         const std::uint64_t outputBytes = BitmapBytes(c) * c.frames;
         const int runs = outputBytes > 100'000'000 ? 3 : 7;
         const double extract = BestSeconds(work / "out", runs, [&] { ExtractBamFrames(input, (work / "out").string()); });
         const std::vector<char> bitmap(BitmapBytes(c), 'x');
-        const double floor = BestSeconds(work / "floor", runs, [&] { WriteFloor(work / "floor", c, bitmap); });
-        std::printf("%-12s %8u %10.1f %10.4f %10.4f %7.2f %10.0f %12.2f\n", c.name, c.frames, MiB(outputBytes),
-                    extract, floor, extract / floor, MiB(outputBytes) / extract, 1e9 * extract / outputBytes);
+        const double floor = BestSeconds(work / "floor", runs, [&] { WriteFloor(work / "floor", c, bitmap, false); });
+        const double renamed = BestSeconds(work / "floor", runs, [&] { WriteFloor(work / "floor", c, bitmap, true); });
+        std::printf("%-12s %8u %10.1f %10.4f %10.4f %7.2f %10.4f %7.2f %10.0f %12.2f\n", c.name, c.frames,
+                    MiB(outputBytes), extract, floor, extract / floor, renamed, extract / renamed,
+                    MiB(outputBytes) / extract, 1e9 * extract / outputBytes);
     }
 
     std::printf("\nDecoding alone (reading the file and filling the pixel buffer) against copying the same bytes.\n");
