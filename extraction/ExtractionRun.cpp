@@ -5,6 +5,7 @@
 #include "CheckedFile.h"
 #include "Failures.h"
 #include "FileServices.h"
+#include "FramesAhead.h"
 #include "PngWriter.h"
 
 namespace {
@@ -92,15 +93,15 @@ std::size_t ExtractBamFrames(const std::string& fileName, const std::string& out
     TBamPalette palette;
     ReadBamHeader(input, header, palette);
 
-    TPixelBuffer pixels;
-    if (format != TPictureFormat::Bitmap) pixels.KeepIndices();
-    for (unsigned frameNumber = 1; frameNumber <= header.FrameCount; ++frameNumber) {
-        const TBamFrameEntry entry = ReadFrameEntry(input, header, frameNumber);
-        // Decoded in full before its file exists: a bad frame replaces no bitmap.
-        DecodeFrame(input, entry, palette, pixels);
-        const std::uint64_t size =
-            WritePictureFile(PictureFileName(outputDirectory, frameNumber, format), entry, pixels, palette, format);
-        if (pictureWritten) pictureWritten(size);
+    {
+        TFramesAhead frames(input, header, palette, format != TPictureFormat::Bitmap);
+        for (unsigned frameNumber = 1; frameNumber <= header.FrameCount; ++frameNumber) {
+            // Decoded in full before its file exists: a bad frame replaces no bitmap.
+            const TFramesAhead::TFrame frame = frames.Next();
+            const std::uint64_t size = WritePictureFile(PictureFileName(outputDirectory, frameNumber, format),
+                                                        frame.Entry, frame.Pixels, palette, format);
+            if (pictureWritten) pictureWritten(size);
+        }
     }
     input.Close();
     return header.FrameCount;

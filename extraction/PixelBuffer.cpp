@@ -53,3 +53,10 @@ void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)
     if (stride == pixelBytes) return;
     for (std::size_t row = 0; row < height; ++row) std::memset(Row(row) + pixelBytes, 0, stride - pixelBytes);
 }
+
+void TPixelBuffer::Release()
+{
+    const bool keepIndices = keepIndices_;
+    *this = TPixelBuffer();
+    keepIndices_ = keepIndices;
+}

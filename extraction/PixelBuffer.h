@@ -35,6 +35,8 @@ public:
     // 0 where a run left the pixel black, for an encoder that tells runs
     // from black palette entries.
     void KeepIndices() { keepIndices_ = true; }
+    // Lets the memory go; the next Resize allocates anew.
+    void Release();
 
     std::uint16_t Width() const { return width_; }
     std::uint16_t Height() const { return height_; }

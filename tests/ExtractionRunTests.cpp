@@ -58,25 +58,57 @@ protected:
     TTemporaryDirectory directory_;
 };
 
+// The first pixel of the frame's bitmap, from the top row, that is not as the
+// description has it, or "none".
+std::string FirstPixelUnlike(const TBytes& bitmap, const TBamDescription& description, const TFrameDescription& frame)
+{
+    for (int y = 0; y < frame.Height; ++y) {
+        for (int x = 0; x < frame.Width; ++x) {
+            const std::uint8_t index = frame.Indices[y * frame.Width + x];
+            const auto& colour = description.Palette[index];
+            const TBytes expected = index == 0 ? TBytes{0, 0, 0} : TBytes{colour[0], colour[1], colour[2]};
+            if (PixelAt(bitmap, x, y) != expected) return std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return "none";
+}
+
 TEST_F(ExtractionRunTest, WritesEveryFrameAsItLooks)
 {
     const TBamDescription description = ThreeColourFrames();
     EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()), 3u);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
+    for (unsigned n = 1; n <= 3; ++n)
+        EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
+            << "frame " << n;
+}
 
-    for (unsigned n = 1; n <= 3; ++n) {
-        const TFrameDescription& frame = description.Frames[n - 1];
-        const TBytes bitmap = ReadBytes(Bitmap(n));
-        for (int y = 0; y < frame.Height; ++y) {
-            for (int x = 0; x < frame.Width; ++x) {
-                const auto& colour = description.Palette[frame.Indices[y * frame.Width + x]];
-                const TBytes expected = frame.Indices[y * frame.Width + x] == 0
-                                            ? TBytes{0, 0, 0}
-                                            : TBytes{colour[0], colour[1], colour[2]};
-                EXPECT_EQ(PixelAt(bitmap, x, y), expected) << "frame " << n << " at " << x << "," << y;
-            }
-        }
+// Large frames are decoded while the one before is written, the largest only
+// once it is asked for; small ones before the first large one by the run
+// itself. Whichever way, each comes out as it looks.
+TEST_F(ExtractionRunTest, FramesLargeAndSmallInAnyOrderComeOutAsTheyLook)
+{
+    TBamDescription description;
+    for (int i = 0; i < 256; ++i) {
+        const TBytes entry = TestPaletteEntry(static_cast<std::uint8_t>(i));
+        description.Palette[i] = {entry[0], entry[1], entry[2], 0};
     }
+    const std::pair<std::uint16_t, std::uint16_t> sizes[] = {
+        {3, 2}, {200, 180}, {5, 5}, {1000, 800}, {190, 190}, {181, 181},
+    };
+    for (const auto& [width, height] : sizes) {
+        TFrameDescription frame{width, height, {}};
+        const auto n = static_cast<unsigned>(description.Frames.size());
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                frame.Indices.push_back((x * y + n) % 7 == 0 ? 0
+                                                             : static_cast<std::uint8_t>(1 + (x + 3 * y + 17 * n) % 255));
+        description.Frames.push_back(frame);
+    }
+    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()), std::size(sizes));
+    for (unsigned n = 1; n <= std::size(sizes); ++n)
+        EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
+            << "frame " << n;
 }
 
 TEST_F(ExtractionRunTest, ConvertingTwiceGivesTheSameBytes)
@@ -142,6 +174,19 @@ TEST_F(ExtractionRunTest, AFrameCutShortLeavesEarlierBitmapsAndReplacesNone)
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp"}));
     EXPECT_EQ(ReadBytes(Bitmap(1)).size(), 62u);
     EXPECT_EQ(ReadBytes(Bitmap(2)), (TBytes{'o', 'l', 'd'}));
+}
+
+TEST_F(ExtractionRunTest, ALargeFrameCutShortFailsAfterEveryFrameBeforeIt)
+{
+    MakeDirectory(Output());
+    WriteBytes(Bitmap(3), {'o', 'l', 'd'});
+    // 40,000 pixels each; frame 3, the last in the file, holds a tenth of its runs.
+    const TRawFrame whole{200, 200, BlackRuns(157)};
+    const std::string input = Input(RawBamFile({whole, whole, {200, 200, BlackRuns(15)}}));
+    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(input, Output()); }), 100);
+    EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
+    EXPECT_EQ(ReadBytes(Bitmap(2)).size(), 54u + 200 * 600);
+    EXPECT_EQ(ReadBytes(Bitmap(3)), (TBytes{'o', 'l', 'd'}));
 }
 
 TEST_F(ExtractionRunTest, OutputThatCannotBeMadeFailsAfterTheFrameIsDecoded)

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <system_error>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +34,14 @@ private:
     int resource_;
     rlimit saved_{};
 };
+
+rlim_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
 
 // A file size limit stands in for a full disk; the writer then gets a short
 // write or EFBIG instead of a signal.
@@ -76,7 +88,9 @@ TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
     const std::string output = directory / "out";
     MakeDirectory(output);
     WriteBytes(PictureFileName(output, 1), {'o', 'l', 'd'});
-    WriteBytes(directory / "in.bam", RawBamFile({{40, 40, BlackRuns(7)}}));
+    // Frame 2 is cut short and may well be decoded while frame 1 is written:
+    // the failure that comes first in the run is the one reported.
+    WriteBytes(directory / "in.bam", RawBamFile({{200, 200, BlackRuns(157)}, {3, 1, {0x05}}}));
 
     int code = 0;
     {
@@ -113,6 +127,30 @@ TEST(SystemLimits, AFullDiskIsCode101AndKeepsEveryEarlierBitmap)
     EXPECT_EQ(code, 101);
     EXPECT_EQ(kept, (std::vector<std::string>{"10.bmp", "20.bmp"}));
     for (const std::string& name : names) EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
+}
+
+// Without a thread to spare, the run decodes each frame itself when it is asked for.
+TEST(SystemLimits, ARunWithoutASecondThreadWritesEveryFrame)
+{
+    if (UnderSanitizers) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+    TTemporaryDirectory directory;
+    // Frames large enough to be decoded on a second thread, if there were one.
+    WriteBytes(directory / "in.bam", RawBamFile(std::vector<TRawFrame>(3, TRawFrame{200, 200, BlackRuns(157)})));
+    std::size_t frames = 0;
+    {
+        // Room for the run's few small blocks, none for a thread's stack.
+        const TLimit limit(RLIMIT_AS, AddressSpaceInUse() + (2 << 20));
+        bool threadMade = true;
+        try {
+            std::thread([] {}).join();
+        } catch (const std::system_error&) {
+            threadMade = false;
+        }
+        if (threadMade) GTEST_SKIP() << "the stack of an ended thread is kept for the next: needs a process of its own";
+        frames = ExtractBamFrames(directory / "in.bam", directory / "out");
+    }
+    EXPECT_EQ(frames, 3u);
+    EXPECT_EQ(FileNamesIn(directory / "out"), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
 }
 
 TEST(SystemLimits, MemoryThatCannotBeHadIsEOutOfMemory)

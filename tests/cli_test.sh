@@ -99,6 +99,36 @@ check "png: the earlier picture is whole, no temporary file" "earlier:$frames" \
 run -f png -t -o "$work/png-cut" "$work/cut.bam"
 check "png: a cut file" "1: Versuch hinter dem Dateiende zu lesen." "$status: $err"
 
+# Memory: frames too large to be decoded while the one before is written are
+# held one at a time, so three take what one does. Black frames of 3072 x 2000,
+# 18,000 KiB each as bitmaps, all drawing on the same runs.
+large_frames() {  # large_frames COUNT FILE
+    python3 - "$@" <<'EOF'
+import struct, sys
+width, height, frames = 3072, 2000, int(sys.argv[1])
+entries = 24 + 1024
+data = entries + 12 * frames
+header = b"BAM V1  " + struct.pack("<HHIII", frames, 0, entries, 24, 0)
+entry = struct.pack("<HHII", width, height, 0, data)
+codes = b"\x00\xff" * (width * height // 256)
+open(sys.argv[2], "wb").write(header + bytes(1024) + entry * frames + codes)
+EOF
+}
+peak_kib() {  # peak_kib ARGS...: the largest resident size of tirvane-cli ARGS, in KiB
+    # AddressSanitizer would otherwise keep a released frame's memory for a while.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0" python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$cli" "$@"
+}
+large_frames 1 "$work/one-large.bam"
+large_frames 3 "$work/three-large.bam"
+one=$(peak_kib -o "$work/one-large" "$work/one-large.bam")
+three=$(peak_kib -o "$work/three-large" "$work/three-large.bam")
+check "large frames: all written" 3 "$(ls "$work/three-large" | wc -l)"
+check "large frames: three need the memory of one" yes \
+    "$([ "$three" -lt $((one + 8192)) ] && echo yes || echo "no, $three KiB against $one KiB")"
+
 run --help
 check "help status" 0 "$status"
 check "help names the usage" "Usage: tirvane-cli [OPTIONS] INPUT..." "$(grep -o '^Usage: [^ ]* [^ ]* [^ ]*' <<<"$out")"

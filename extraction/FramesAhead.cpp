@@ -1,0 +1,105 @@
+#include "FramesAhead.h"
+
+#include <exception>
+
+namespace {
+
+// Handing a frame from one thread to the other costs about as much as
+// decoding ten thousand pixels, so smaller frames are decoded by the caller.
+constexpr std::uint64_t LeastPixelsAhead = 32 * 1024;
+
+// A frame whose bitmap is larger waits until the caller is done with the
+// frame before, whose buffer is let go first: two such frames are never
+// held at once, and a run needs one frame's bytes and a little more.
+constexpr std::uint64_t MostBytesAhead = 2 << 20;
+
+std::uint64_t BitmapBytes(const TBamFrameEntry& entry)
+{
+    return TPixelBuffer::HeaderSize + std::uint64_t{entry.Height} * RowStride(entry.Width);
+}
+
+}
+
+TFramesAhead::TFramesAhead(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
+                           bool keepIndices)
+    : input_(input), header_(header), palette_(palette)
+{
+    for (TPixelBuffer& buffer : buffers_)
+        if (keepIndices) buffer.KeepIndices();
+}
+
+TFramesAhead::~TFramesAhead()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+TFramesAhead::TFrame TFramesAhead::Next()
+{
+    if (!thread_.joinable()) {
+        const unsigned frame = asked_ + 1;
+        const TBamFrameEntry entry = ReadFrameEntry(input_, header_, frame);
+        if (!StartThread(frame, entry)) {
+            asked_ = frame;
+            entries_[0] = entry;
+            DecodeFrame(input_, entry, palette_, buffers_[0]);
+            return {entries_[0], buffers_[0]};
+        }
+    }
+    std::unique_lock lock(mutex_);
+    const unsigned frame = ++asked_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return decoded_ >= frame || failed_ == frame; });
+    if (failed_ == frame) std::rethrow_exception(failure_);
+    return {entries_[frame % 2], buffers_[frame % 2]};
+}
+
+// From the first frame large enough on, the thread decodes all the rest.
+bool TFramesAhead::StartThread(unsigned frame, const TBamFrameEntry& entry)
+{
+    if (frame == header_.FrameCount || std::uint64_t{entry.Width} * entry.Height < LeastPixelsAhead) return false;
+    try {
+        thread_ = std::thread(&TFramesAhead::DecodeFrom, this, frame, entry);
+        return true;
+    } catch (const std::exception&) {
+        // No thread to spare (system_error) or no memory for its start
+        // (bad_alloc): the caller decodes each frame itself.
+        return false;
+    }
+}
+
+void TFramesAhead::DecodeFrom(unsigned first, TBamFrameEntry entry)
+{
+    for (unsigned frame = first; frame <= header_.FrameCount; ++frame) {
+        // Its buffer last held frame - 2, given back when frame - 1 was asked for.
+        if (!WaitFor(frame - 1)) return;
+        try {
+            if (frame > first) entry = ReadFrameEntry(input_, header_, frame);
+            if (BitmapBytes(entry) > MostBytesAhead) {
+                if (!WaitFor(frame)) return;
+                buffers_[(frame + 1) % 2].Release();
+            }
+            DecodeFrame(input_, entry, palette_, buffers_[frame % 2]);
+            const std::lock_guard lock(mutex_);
+            entries_[frame % 2] = entry;
+            decoded_ = frame;
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+            failed_ = frame;
+        }
+        changed_.notify_all();
+        if (failure_) return;  // only this thread sets it
+    }
+}
+
+bool TFramesAhead::WaitFor(unsigned frameAsked)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return asked_ >= frameAsked || ending_; });
+    return !ending_;
+}
