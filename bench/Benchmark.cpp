@@ -4,6 +4,7 @@
 #include "BamMaker.h"
 #include "CheckedFile.h"
 #include "ExtractionRun.h"
+#include "FileServices.h"
 #include "LittleEndian.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <fcntl.h>
 #include <spawn.h>
@@ -87,19 +89,30 @@ std::uint64_t BitmapBytes(const TCase& c)
     return 54 + std::uint64_t{c.height} * ((3u * c.width + 3u) & ~3u);
 }
 
+enum class TFloor { Bare, Renamed, RenamedFromFreshMemory };
+
 // The same bytes as the extraction writes, as the same number of files, one
-// write each; renamed, each goes to its name as the extraction's do, from a
-// temporary one.
-void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<char>& bitmap, bool renamed)
+// write each. Renamed: each goes to its name from a temporary one, as the
+// extraction's do. From fresh memory: the bytes are first stored into memory
+// newly had from the system, as a run's frame buffer is.
+void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<char>& bitmap, TFloor floor)
 {
+    std::unique_ptr<char[]> fresh;
+    const char* bytes = bitmap.data();
+    if (floor == TFloor::RenamedFromFreshMemory) {
+        fresh.reset(new char[bitmap.size()]);
+        if (bitmap.size() >= (8u << 20)) FileServices::PreferLargePages(fresh.get(), bitmap.size());
+        std::memset(fresh.get(), 'x', bitmap.size());
+        bytes = fresh.get();
+    }
     for (unsigned n = 1; n <= c.frames; ++n) {
         const std::string name = (directory / (std::to_string(n) + ".bmp")).string();
-        const std::string written = renamed ? name + ".part" : name;
+        const std::string written = floor == TFloor::Bare ? name : name + ".part";
         FILE* file = std::fopen(written.c_str(), "wb");
         std::setvbuf(file, nullptr, _IONBF, 0);
-        std::fwrite(bitmap.data(), 1, bitmap.size(), file);
+        std::fwrite(bytes, 1, bitmap.size(), file);
         std::fclose(file);
-        if (renamed) std::rename(written.c_str(), name.c_str());
+        if (floor != TFloor::Bare) std::rename(written.c_str(), name.c_str());
     }
 }
 
@@ -261,21 +274,25 @@ int main(int argc, char** argv)
         {"large", 100, 400, 400},
         {"huge", 1, 4000, 4000},
     };
-    std::printf("Extraction against the floor: the same output bytes written as the same number of files\n"
-                "(renamed: each written under a temporary name first, as the extraction does).\n");
-    std::printf("%-12s %8s %10s %10s %10s %7s %10s %7s %10s %12s\n", "file", "frames", "output MB", "extract s",
-                "floor s", "ratio", "renamed s", "ratio", "MB/s", "ns/out byte");
+    std::printf("Extraction against the floor: the same output bytes written as the same number of files;\n"
+                "renamed: each under a temporary name first, as the extraction does; + memory: also from memory\n"
+                "newly had from the system, as the extraction's frame buffer is.\n");
+    std::printf("%-12s %7s %10s %10s %9s %6s %10s %6s %10s %6s %8s\n", "file", "frames", "output MB", "extract s",
+                "floor s", "ratio", "renamed s", "ratio", "+memory s", "ratio", "MB/s");
     for (const TCase& c : cases) {
         const std::string input = MakeInput(work, c);
         const std::uint64_t outputBytes = BitmapBytes(c) * c.frames;
         const int runs = outputBytes > 100'000'000 ? 3 : 7;
         const double extract = BestSeconds(work / "out", runs, [&] { ExtractBamFrames(input, (work / "out").string()); });
         const std::vector<char> bitmap(BitmapBytes(c), 'x');
-        const double floor = BestSeconds(work / "floor", runs, [&] { WriteFloor(work / "floor", c, bitmap, false); });
-        const double renamed = BestSeconds(work / "floor", runs, [&] { WriteFloor(work / "floor", c, bitmap, true); });
-        std::printf("%-12s %8u %10.1f %10.4f %10.4f %7.2f %10.4f %7.2f %10.0f %12.2f\n", c.name, c.frames,
-                    MiB(outputBytes), extract, floor, extract / floor, renamed, extract / renamed,
-                    MiB(outputBytes) / extract, 1e9 * extract / outputBytes);
+        double floors[3];
+        for (const TFloor floor : {TFloor::Bare, TFloor::Renamed, TFloor::RenamedFromFreshMemory}) {
+            floors[static_cast<int>(floor)] =
+                BestSeconds(work / "floor", runs, [&] { WriteFloor(work / "floor", c, bitmap, floor); });
+        }
+        std::printf("%-12s %7u %10.1f %10.4f", c.name, c.frames, MiB(outputBytes), extract);
+        for (const double floor : floors) std::printf(" %9.4f %6.2f", floor, extract / floor);
+        std::printf(" %8.0f\n", MiB(outputBytes) / extract);
     }
 
     std::printf("\nDecoding alone (reading the file and filling the pixel buffer) against copying the same bytes.\n");
