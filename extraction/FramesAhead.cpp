@@ -5,7 +5,8 @@
 namespace {
 
 // Handing a frame from one thread to the other costs about as much as
-// decoding ten thousand pixels, so smaller frames are decoded by the caller.
+// decoding ten thousand pixels: only a frame a few times larger gains from
+// it, and smaller ones are decoded by the caller.
 constexpr std::uint64_t LeastPixelsAhead = 32 * 1024;
 
 // A frame whose bitmap is larger waits until the caller is done with the
@@ -24,8 +25,8 @@ TFramesAhead::TFramesAhead(TCheckedFile& input, const TBamHeader& header, const 
                            bool keepIndices)
     : input_(input), header_(header), palette_(palette)
 {
-    for (TPixelBuffer& buffer : buffers_)
-        if (keepIndices) buffer.KeepIndices();
+    if (keepIndices)
+        for (TPixelBuffer& buffer : buffers_) buffer.KeepIndices();
 }
 
 TFramesAhead::~TFramesAhead()
