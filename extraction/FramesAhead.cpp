@@ -1,5 +1,6 @@
 #include "FramesAhead.h"
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -14,6 +15,16 @@ constexpr std::uint64_t LeastPixelsAhead = 32 * 1024;
 // held at once, and a run needs one frame's bytes and a little more.
 constexpr std::uint64_t MostBytesAhead = 2 << 20;
 
+// Runs of this process under way, each with the thread it may start.
+std::atomic<unsigned> runsUnderWay{0};
+
+// A second thread only pays on a processor that would otherwise be idle;
+// runs side by side (several jobs of tirvane-cli) keep them busy already.
+bool AProcessorIsFree()
+{
+    return 2 * runsUnderWay <= std::thread::hardware_concurrency();
+}
+
 std::uint64_t BitmapBytes(const TBamFrameEntry& entry)
 {
     return TPixelBuffer::HeaderSize + std::uint64_t{entry.Height} * RowStride(entry.Width);
@@ -25,6 +36,7 @@ TFramesAhead::TFramesAhead(TCheckedFile& input, const TBamHeader& header, const 
                            bool keepIndices)
     : input_(input), header_(header), palette_(palette)
 {
+    ++runsUnderWay;
     if (keepIndices)
         for (TPixelBuffer& buffer : buffers_) buffer.KeepIndices();
 }
@@ -37,6 +49,7 @@ TFramesAhead::~TFramesAhead()
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
+    --runsUnderWay;
 }
 
 TFramesAhead::TFrame TFramesAhead::Next()
@@ -62,7 +75,9 @@ TFramesAhead::TFrame TFramesAhead::Next()
 // From the first frame large enough on, the thread decodes all the rest.
 bool TFramesAhead::StartThread(unsigned frame, const TBamFrameEntry& entry)
 {
-    if (frame == header_.FrameCount || std::uint64_t{entry.Width} * entry.Height < LeastPixelsAhead) return false;
+    if (frame == header_.FrameCount || std::uint64_t{entry.Width} * entry.Height < LeastPixelsAhead ||
+        !AProcessorIsFree())
+        return false;
     try {
         thread_ = std::thread(&TFramesAhead::DecodeFrom, this, frame, entry);
         return true;
