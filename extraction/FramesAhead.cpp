@@ -22,12 +22,9 @@ std::atomic<unsigned> runsUnderWay{0};
 // runs side by side (several jobs of tirvane-cli) keep them busy already.
 bool AProcessorIsFree()
 {
-    return 2 * runsUnderWay <= std::thread::hardware_concurrency();
-}
-
-std::uint64_t BitmapBytes(const TBamFrameEntry& entry)
-{
-    return TPixelBuffer::HeaderSize + std::uint64_t{entry.Height} * RowStride(entry.Width);
+    // Counted once: each count reads a file of the system's.
+    static const unsigned processors = std::thread::hardware_concurrency();
+    return 2 * runsUnderWay <= processors;
 }
 
 }
@@ -95,7 +92,7 @@ void TFramesAhead::DecodeFrom(unsigned first, TBamFrameEntry entry)
         if (!WaitFor(frame - 1)) return;
         try {
             if (frame > first) entry = ReadFrameEntry(input_, header_, frame);
-            if (BitmapBytes(entry) > MostBytesAhead) {
+            if (TPixelBuffer::FileSizeFor(entry.Width, entry.Height) > MostBytesAhead) {
                 if (!WaitFor(frame)) return;
                 buffers_[(frame + 1) % 2].Release();
             }

@@ -53,6 +53,11 @@ public:
     // The whole bitmap file: the header room, then the rows.
     std::uint8_t* FileBytes() { return bytes_.get(); }
     std::size_t FileSize() const { return HeaderSize + std::size_t{height_} * stride_; }
+    // The same for a frame of that size, before any memory is had for it.
+    static std::uint64_t FileSizeFor(std::uint16_t width, std::uint16_t height)
+    {
+        return HeaderSize + std::uint64_t{height} * RowStride(width);
+    }
 
 private:
     std::size_t RowOffset(std::size_t row) const { return HeaderSize + (height_ - 1 - row) * stride_; }

@@ -17,6 +17,14 @@ TPixel PaletteColour(std::uint8_t index)
 
 constexpr TPixel Black{0, 0, 0};
 
+// What the decoder makes of each palette index: 0 is a run's black.
+std::vector<TPixel> PixelsOfIndices(const std::vector<std::uint8_t>& indices)
+{
+    std::vector<TPixel> pixels;
+    for (const std::uint8_t index : indices) pixels.push_back(index == 0 ? Black : PaletteColour(index));
+    return pixels;
+}
+
 // In decoding order: the rows from the top, each from the left.
 std::vector<TPixel> PixelsOf(const TPixelBuffer& buffer)
 {
@@ -111,9 +119,7 @@ TEST_F(BamFileTest, StretchesAndRunsOfEveryLengthDecodeAsTheirIndicesSay)
     buffer_.KeepIndices();
     Open({{Width, height, EncodeRuns(indices)}});
     Decode(1);
-    std::vector<TPixel> expected;
-    for (const std::uint8_t index : indices) expected.push_back(index == 0 ? Black : PaletteColour(index));
-    EXPECT_EQ(Pixels(), expected);
+    EXPECT_EQ(Pixels(), PixelsOfIndices(indices));
     EXPECT_EQ(TBytes(buffer_.IndexRow(0), buffer_.IndexRow(0) + indices.size()), indices);
 }
 
@@ -127,9 +133,7 @@ TEST_F(BamFileTest, CodesOutnumberingThePixelsAreReadToTheEnd)
     ASSERT_GT(codes.size(), indices.size());
     Open({{2000, 3, codes}});
     Decode(1);
-    std::vector<TPixel> expected;
-    for (const std::uint8_t index : indices) expected.push_back(index == 0 ? Black : PaletteColour(index));
-    EXPECT_EQ(Pixels(), expected);
+    EXPECT_EQ(Pixels(), PixelsOfIndices(indices));
 }
 
 TEST_F(BamFileTest, FramesEndAtTheirPixelCount)

@@ -101,18 +101,13 @@ check "png: a cut file" "1: Versuch hinter dem Dateiende zu lesen." "$status: $e
 
 # Memory: frames too large to be decoded while the one before is written are
 # held one at a time, so three take what one does. Black frames of 3072 x 2000,
-# 18,000 KiB each as bitmaps, all drawing on the same runs.
+# 18,000 KiB each as bitmaps.
 large_frames() {  # large_frames COUNT FILE
-    python3 - "$@" <<'EOF'
-import struct, sys
-width, height, frames = 3072, 2000, int(sys.argv[1])
-entries = 24 + 1024
-data = entries + 12 * frames
-header = b"BAM V1  " + struct.pack("<HHIII", frames, 0, entries, 24, 0)
-entry = struct.pack("<HHII", width, height, 0, data)
-codes = b"\x00\xff" * (width * height // 256)
-open(sys.argv[2], "wb").write(header + bytes(1024) + entry * frames + codes)
-EOF
+    awk -v frames="$1" 'BEGIN {
+        row = sprintf("%3072s", ""); gsub(/ /, ".", row)
+        for (f = 0; f < frames; ++f) { print "frame"; for (y = 0; y < 2000; ++y) print row }
+    }' >"$work/large.txt"
+    "$makebam" "$work/large.txt" "$2"
 }
 peak_kib() {  # peak_kib ARGS...: the largest resident size of tirvane-cli ARGS, in KiB
     # AddressSanitizer would otherwise keep a released frame's memory for a while.
