@@ -25,6 +25,11 @@ TCheckedFile TCheckedFile::Create(const std::string& path)
     return TCheckedFile(FileServices::CreateEmpty(path), true);
 }
 
+TCheckedFile TCheckedFile::CreateNew(const std::string& path)
+{
+    return TCheckedFile(FileServices::CreateNew(path), true);
+}
+
 TCheckedFile::TCheckedFile(FileServices::THandle handle, bool writing)
     : handle_(handle), writing_(writing), readAhead_(FirstReadAhead)
 {

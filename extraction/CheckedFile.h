@@ -14,6 +14,8 @@ class TCheckedFile {
 public:
     static TCheckedFile OpenForReading(const std::string& path);
     static TCheckedFile Create(const std::string& path);
+    // Never a file that exists: code 80 when the name is taken.
+    static TCheckedFile CreateNew(const std::string& path);
 
     TCheckedFile(TCheckedFile&& other) noexcept;
     TCheckedFile& operator=(TCheckedFile&&) = delete;

@@ -8,6 +8,11 @@
 #include "FramesAhead.h"
 #include "PngWriter.h"
 
+#include <atomic>
+#include <cstdio>
+#include <optional>
+#include <random>
+
 namespace {
 
 std::string WithoutTrailingDelimiter(std::string path)
@@ -24,19 +29,55 @@ std::string ParentPart(const std::string& path)
     return path.substr(0, end);
 }
 
-// Removes the bitmap's temporary file unless it was renamed into place.
-class TTemporaryFileGuard {
+// A part of a file name that no other run picks: random for each process,
+// counted within it.
+std::string UniquePart()
+{
+    static std::atomic<std::uint64_t> next{std::uint64_t{std::random_device{}()} << 32 | std::random_device{}()};
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(next++));
+    return text;
+}
+
+// A picture's file under a name of its own, "N.bmp.<unique>.part", until it
+// is complete. Made exclusively, so that no other run can empty it or rename
+// it away; removed unless it was put in place.
+class TTemporaryFile {
 public:
-    explicit TTemporaryFileGuard(std::string name) : name_(std::move(name)) {}
-    ~TTemporaryFileGuard()
+    explicit TTemporaryFile(const std::string& pictureName)
     {
-        if (!kept_) FileServices::RemoveQuietly(name_);
+        // A name already taken is vanishingly rare; another is tried, and
+        // the file that has it is left alone.
+        for (int attempt = 1; !file_; ++attempt) {
+            name_ = pictureName + "." + UniquePart() + ".part";
+            try {
+                file_.emplace(TCheckedFile::CreateNew(name_));
+            } catch (const EInOutError& failure) {
+                if (failure.ErrorCode() != IoCode::FileExists || attempt == 8) throw;
+            }
+        }
     }
-    void Keep() { kept_ = true; }
+    ~TTemporaryFile()
+    {
+        file_.reset();  // closed first: Windows removes no open file
+        if (!inPlace_) FileServices::RemoveQuietly(name_);
+    }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    TCheckedFile& File() { return *file_; }
+    // Replaces a picture of that name at once, whole for whole.
+    void PutInPlace(const std::string& pictureName)
+    {
+        file_->Close();
+        FileServices::Rename(name_, pictureName);
+        inPlace_ = true;
+    }
 
 private:
     std::string name_;
-    bool kept_ = false;
+    std::optional<TCheckedFile> file_;
+    bool inPlace_ = false;
 };
 
 // Written under a temporary name and renamed once complete, so that a failed
@@ -44,17 +85,13 @@ private:
 std::uint64_t WritePictureFile(const std::string& fileName, const TBamFrameEntry& entry, TPixelBuffer& pixels,
                                const TBamPalette& palette, TPictureFormat format)
 {
-    const std::string temporaryName = fileName + ".part";
-    TTemporaryFileGuard guard(temporaryName);  // outlives the file, which closes first
-    TCheckedFile output = TCheckedFile::Create(temporaryName);
+    TTemporaryFile output(fileName);
     if (format == TPictureFormat::Bitmap)
-        WriteFrameBitmap(output, entry, pixels);
+        WriteFrameBitmap(output.File(), entry, pixels);
     else
-        WriteFramePng(output, pixels, palette, format == TPictureFormat::PngWithTransparentRuns);
-    const std::uint64_t size = output.Written();
-    output.Close();
-    FileServices::Rename(temporaryName, fileName);
-    guard.Keep();
+        WriteFramePng(output.File(), pixels, palette, format == TPictureFormat::PngWithTransparentRuns);
+    const std::uint64_t size = output.File().Written();
+    output.PutInPlace(fileName);
     return size;
 }
 
@@ -83,8 +120,8 @@ std::string PictureFileName(const std::string& directory, unsigned frameNumber, 
            (format == TPictureFormat::Bitmap ? ".bmp" : ".png");
 }
 
-std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
-                             const TPictureWritten& pictureWritten, TPictureFormat format)
+TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
+                             const TRunOptions& options)
 {
     // The directory comes first, so it exists even when the file turns out unreadable.
     EnsureOutputDirectory(outputDirectory);
@@ -93,18 +130,25 @@ std::size_t ExtractBamFrames(const std::string& fileName, const std::string& out
     TBamPalette palette;
     ReadBamHeader(input, header, palette);
 
+    TRunOutcome outcome;
     {
-        TFramesAhead frames(input, header, palette, format != TPictureFormat::Bitmap);
+        TFramesAhead frames(input, header, palette, options.Format != TPictureFormat::Bitmap);
         for (unsigned frameNumber = 1; frameNumber <= header.FrameCount; ++frameNumber) {
+            if (options.Stop.stop_requested()) {
+                outcome.Stopped = true;
+                break;
+            }
             // Decoded in full before its file exists: a bad frame replaces no bitmap.
             const TFramesAhead::TFrame frame = frames.Next();
-            const std::uint64_t size = WritePictureFile(PictureFileName(outputDirectory, frameNumber, format),
-                                                        frame.Entry, frame.Pixels, palette, format);
-            if (pictureWritten) pictureWritten(size);
+            const std::uint64_t size =
+                WritePictureFile(PictureFileName(outputDirectory, frameNumber, options.Format), frame.Entry,
+                                 frame.Pixels, palette, options.Format);
+            ++outcome.Pictures;
+            if (options.PictureWritten) options.PictureWritten(size);
         }
     }
     input.Close();
-    return header.FrameCount;
+    return outcome;
 }
 
 void ExtractBamFrames(const std::string& fileName)

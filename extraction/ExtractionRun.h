@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 
 // "C:\Windows\Desktop\WorkDir"; on a system without drive letters, drive C:
@@ -27,9 +28,23 @@ std::string PictureFileName(const std::string& directory, unsigned frameNumber,
 // Told of each picture once it is in place, with its size in bytes.
 using TPictureWritten = std::function<void(std::uint64_t bytes)>;
 
-// Returns the number of pictures written. The first failure ends the run;
-// pictures completed before it stay, and none is left half written.
-std::size_t ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
-                             const TPictureWritten& pictureWritten = {},
-                             TPictureFormat format = TPictureFormat::Bitmap);
+// How a run goes; left as they are, as the window program runs it.
+struct TRunOptions {
+    TPictureFormat Format = TPictureFormat::Bitmap;
+    TPictureWritten PictureWritten;
+    // Looked at before each frame: once a stop is requested, the run ends
+    // there, with every picture before it in place and no file half written.
+    std::stop_token Stop;
+};
+
+struct TRunOutcome {
+    std::size_t Pictures = 0;  // written and in place
+    bool Stopped = false;      // ended early by a requested stop
+};
+
+// The first failure ends the run; pictures completed before it stay, and
+// none is left half written. Each picture is written under a name of its own
+// and renamed once complete, so runs into one directory never meet in a file.
+TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
+                             const TRunOptions& options = {});
 void ExtractBamFrames(const std::string& fileName);

@@ -41,6 +41,7 @@ constexpr int FileNotFound = 2;
 constexpr int PathNotFound = 3;
 constexpr int TooManyOpenFiles = 4;
 constexpr int AccessDenied = 5;
+constexpr int FileExists = 80;
 constexpr int ReadBeyondEnd = 100;
 constexpr int DiskFull = 101;
 constexpr int NegativeSeek = 131;

@@ -15,6 +15,9 @@ using THandle = std::intptr_t;
 // Both allow other programs to read and write the file while it is open.
 THandle OpenExisting(const std::string& path);
 THandle CreateEmpty(const std::string& path);
+// Made here and now, or code 80 when the name is taken: a file that exists
+// is never emptied.
+THandle CreateNew(const std::string& path);
 
 // The position is a signed 32-bit number: a negative one fails with 131.
 void Seek(THandle handle, std::int32_t position);

@@ -34,7 +34,7 @@ int WindowsCode(int error)
     case EXDEV:        return 17;   // ERROR_NOT_SAME_DEVICE
     case EBUSY:
     case ETXTBSY:      return 32;   // ERROR_SHARING_VIOLATION
-    case EEXIST:       return 80;   // ERROR_FILE_EXISTS
+    case EEXIST:       return IoCode::FileExists;
     case EINVAL:       return 87;   // ERROR_INVALID_PARAMETER
     case ENOTEMPTY:    return 145;  // ERROR_DIR_NOT_EMPTY
     case ELOOP:        return 1921; // ERROR_CANT_RESOLVE_FILENAME
@@ -88,6 +88,8 @@ THandle OpenExisting(const std::string& path)
 
 // Writing, a directory fails by itself with EISDIR.
 THandle CreateEmpty(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
+
+THandle CreateNew(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL); }
 
 void Seek(THandle handle, std::int32_t position)
 {

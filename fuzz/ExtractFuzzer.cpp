@@ -55,8 +55,9 @@ long PngOutcome(const fs::path& input, const fs::path& output)
 {
     fs::remove_all(output);
     try {
-        const auto frames = static_cast<long>(ExtractBamFrames(input.string(), output.string(), {},
-                                                               TPictureFormat::PngWithTransparentRuns));
+        TRunOptions options;
+        options.Format = TPictureFormat::PngWithTransparentRuns;
+        const auto frames = static_cast<long>(ExtractBamFrames(input.string(), output.string(), options).Pictures);
         long files = 0;
         for (const auto& file : fs::directory_iterator(output)) {
             char signature[8] = {};
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const long png = PngOutcome(input, WorkDirectory() / "png");
     try {
-        const std::size_t frames = ExtractBamFrames(input.string(), output.string());
+        const std::size_t frames = ExtractBamFrames(input.string(), output.string()).Pictures;
         Require(png == static_cast<long>(frames), "the PNG run writes as many pictures");
         std::size_t files = 0;
         for (const auto& file : fs::directory_iterator(output)) {

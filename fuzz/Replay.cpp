@@ -20,7 +20,7 @@ namespace {
 std::string Outcome(const std::string& input, const fs::path& output)
 {
     try {
-        return std::to_string(ExtractBamFrames(input, output.string())) + " bitmaps";
+        return std::to_string(ExtractBamFrames(input, output.string()).Pictures) + " bitmaps";
     } catch (const EInOutError& failure) {
         return "EInOutError " + std::to_string(failure.ErrorCode());
     } catch (const ERangeError&) {

@@ -34,6 +34,22 @@ TEST(CheckedFile, OpenAndCreateFailuresCarryTheWindowsCodes)
     }
 }
 
+// A run's temporary file: never one that exists, whatever it is.
+TEST(CheckedFile, CreatingANewFileLeavesOneThatExistsAlone)
+{
+    TTemporaryDirectory directory;
+    WriteBytes(directory / "taken", {1, 2, 3});
+    MakeDirectory(directory / "folder");
+    EXPECT_EQ(InOutCode([&] { TCheckedFile::CreateNew(directory / "taken"); }), 80);
+    EXPECT_EQ(InOutCode([&] { TCheckedFile::CreateNew(directory / "folder"); }), 80);
+    EXPECT_EQ(ReadBytes(directory / "taken"), (TBytes{1, 2, 3}));
+
+    TCheckedFile made = TCheckedFile::CreateNew(directory / "new");
+    made.Write("ab", 2);
+    made.Close();
+    EXPECT_EQ(ReadBytes(directory / "new"), (TBytes{'a', 'b'}));
+}
+
 TEST(CheckedFile, ReadingPastTheEndIsCode100)
 {
     TTemporaryDirectory directory;

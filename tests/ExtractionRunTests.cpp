@@ -76,7 +76,7 @@ std::string FirstPixelUnlike(const TBytes& bitmap, const TBamDescription& descri
 TEST_F(ExtractionRunTest, WritesEveryFrameAsItLooks)
 {
     const TBamDescription description = ThreeColourFrames();
-    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()), 3u);
+    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()).Pictures, 3u);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
     for (unsigned n = 1; n <= 3; ++n)
         EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
@@ -105,7 +105,7 @@ TEST_F(ExtractionRunTest, FramesLargeAndSmallInAnyOrderComeOutAsTheyLook)
                                                              : static_cast<std::uint8_t>(1 + (x + 3 * y + 17 * n) % 255));
         description.Frames.push_back(frame);
     }
-    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()), std::size(sizes));
+    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()).Pictures, std::size(sizes));
     for (unsigned n = 1; n <= std::size(sizes); ++n)
         EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
             << "frame " << n;
@@ -150,7 +150,7 @@ TEST_F(ExtractionRunTest, FramesMayShareTheirData)
 
 TEST_F(ExtractionRunTest, AFileWithoutFramesStillMakesTheDirectory)
 {
-    EXPECT_EQ(ExtractBamFrames(Input(RawBamFile({})), Output() + "/deeper/still"), 0u);
+    EXPECT_EQ(ExtractBamFrames(Input(RawBamFile({})), Output() + "/deeper/still").Pictures, 0u);
     EXPECT_TRUE(FileNamesIn(Output() + "/deeper/still").empty());
 }
 

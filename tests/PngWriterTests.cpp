@@ -39,7 +39,9 @@ TDecodedPng Extracted(const TBytes& file, TPictureFormat format)
 {
     TTemporaryDirectory directory;
     WriteBytes(directory / "input.bam", file);
-    EXPECT_EQ(ExtractBamFrames(directory / "input.bam", directory / "out", {}, format), 1u);
+    TRunOptions options;
+    options.Format = format;
+    EXPECT_EQ(ExtractBamFrames(directory / "input.bam", directory / "out", options).Pictures, 1u);
     return DecodePng(ReadBytes(directory / "out/1.png"));
 }
 

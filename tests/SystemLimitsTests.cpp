@@ -147,7 +147,7 @@ TEST(SystemLimits, ARunWithoutASecondThreadWritesEveryFrame)
             threadMade = false;
         }
         if (threadMade) GTEST_SKIP() << "the stack of an ended thread is kept for the next: needs a process of its own";
-        frames = ExtractBamFrames(directory / "in.bam", directory / "out");
+        frames = ExtractBamFrames(directory / "in.bam", directory / "out").Pictures;
     }
     EXPECT_EQ(frames, 3u);
     EXPECT_EQ(FileNamesIn(directory / "out"), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
