@@ -36,10 +36,37 @@ std::string Utf8(const std::wstring& wide)
     return text;
 }
 
+// Resolved against the working directory, with '/' turned into '\'; empty
+// when the system cannot resolve the path.
+std::wstring FullPath(const std::wstring& path)
+{
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return {};
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return {};
+    full.resize(written);
+    return full;
+}
+
+// The path as the file functions take it: absolute and marked with "\\?\",
+// which lifts the limit of 260 characters on every version of Windows. A path
+// the system cannot resolve goes as it is, for the function to refuse.
+std::wstring SystemPath(const std::string& path)
+{
+    const std::wstring wide = Wide(path);
+    const std::wstring full = FullPath(wide);
+    if (full.empty()) return wide;
+    // Already marked, or a device such as \\.\NUL.
+    if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) return full;
+    if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+    return LR"(\\?\)" + full;
+}
+
 FileServices::THandle Open(const std::string& path, DWORD access, DWORD disposition)
 {
     // Other programs may go on reading and writing the file meanwhile.
-    const HANDLE handle = ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) RaiseLastError();
     return reinterpret_cast<FileServices::THandle>(handle);
@@ -56,6 +83,8 @@ const char PathDelimiter = '\\';
 THandle OpenExisting(const std::string& path) { return Open(path, GENERIC_READ, OPEN_EXISTING); }
 
 THandle CreateEmpty(const std::string& path) { return Open(path, GENERIC_WRITE, CREATE_ALWAYS); }
+
+THandle CreateNew(const std::string& path) { return Open(path, GENERIC_WRITE, CREATE_NEW); }
 
 void Seek(THandle handle, std::int32_t position)
 {
@@ -105,18 +134,18 @@ void Close(THandle handle)
 
 void Rename(const std::string& from, const std::string& to)
 {
-    if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseLastError();
+    if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseLastError();
 }
 
-void RemoveQuietly(const std::string& path) noexcept { ::DeleteFileW(Wide(path).c_str()); }
+void RemoveQuietly(const std::string& path) noexcept { ::DeleteFileW(SystemPath(path).c_str()); }
 
 bool DirectoryExists(const std::string& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-void CreateDirectoryQuietly(const std::string& path) noexcept { ::CreateDirectoryW(Wide(path).c_str(), nullptr); }
+void CreateDirectoryQuietly(const std::string& path) noexcept { ::CreateDirectoryW(SystemPath(path).c_str(), nullptr); }
 
 bool IsPathDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
 
@@ -124,13 +153,8 @@ std::string DriveC() { return "C:\\"; }
 
 std::string AbsolutePath(const std::string& path)
 {
-    const std::wstring wide = Wide(path);
-    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (length == 0) RaiseLastError();
-    std::wstring full(length, L'\0');
-    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
-    if (written == 0 || written >= length) RaiseLastError();
-    full.resize(written);
+    const std::wstring full = FullPath(Wide(path));
+    if (full.empty()) RaiseLastError();
     return Utf8(full);
 }
 

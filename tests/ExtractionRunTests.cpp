@@ -1,6 +1,7 @@
 #include "ExtractionRun.h"
 
 #include "BamMaker.h"
+#include "CheckedFile.h"
 #include "LittleEndian.h"
 #include "TestFiles.h"
 
@@ -146,6 +147,27 @@ TEST_F(ExtractionRunTest, FramesMayShareTheirData)
     std::copy(bytes.begin() + 32, bytes.begin() + 36, bytes.begin() + 44);  // frame 2's DataOffset = frame 1's
     ExtractBamFrames(Input(bytes), Output());
     EXPECT_EQ(ReadBytes(Bitmap(2)), ReadBytes(Bitmap(1)));
+}
+
+// Deep collections: over 300 characters, past what Windows allows a path
+// unless the path is marked as long. Written and read through the program's
+// own file services, which mark it.
+TEST_F(ExtractionRunTest, PathsLongerThan260CharactersWork)
+{
+    std::string deep = Output();
+    while (deep.size() < 300) deep += "/a folder of forty characters, and deep";
+    EnsureOutputDirectory(deep);
+    const TBytes animation = MakeBamFile(ThreeColourFrames());
+    TCheckedFile input = TCheckedFile::Create(deep + "/input.bam");
+    input.Write(animation.data(), animation.size());
+    input.Close();
+
+    EXPECT_EQ(ExtractBamFrames(deep + "/input.bam", deep + "/frames").Pictures, 3u);
+    TCheckedFile bitmap = TCheckedFile::OpenForReading(deep + "/frames/3.bmp");
+    TBytes bytes(static_cast<std::size_t>(bitmap.Size()));
+    bitmap.Read(bytes.data(), bytes.size());
+    ExtractBamFrames(Input(animation), Output());
+    EXPECT_EQ(bytes, ReadBytes(Bitmap(3)));
 }
 
 TEST_F(ExtractionRunTest, AFileWithoutFramesStillMakesTheDirectory)
