@@ -87,7 +87,7 @@ nlohmann::ordered_json Json(const std::string& path, const TListing& listing)
 TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files)
 {
     std::vector<TListing> listings(files.size());
-    RunInParallel(files.size(), settings.jobs, [&](std::size_t i) { listings[i] = List(files[i]); }, [] {});
+    RunInParallel(files.size(), settings.jobs, [&](std::size_t i) { listings[i] = List(files[i]); }, [] {}, {});
 
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     bool anyFailed = false;

@@ -23,38 +23,52 @@ void TReporter::PictureWritten(std::uint64_t bytes)
 void TReporter::FileDone(std::size_t index, std::string failure)
 {
     const std::lock_guard lock(mutex_);
-    outcomes_[index] = std::move(failure);
     counts_.filesDone += 1;
+    if (failure.empty()) counts_.succeeded += 1;
+    outcomes_[index] = std::move(failure);
+}
+
+std::vector<std::string> TReporter::FailureLines(bool pastUnfinished)
+{
+    std::vector<std::string> lines;
+    const std::lock_guard lock(mutex_);
+    for (; reported_ < outcomes_.size() && (outcomes_[reported_] || pastUnfinished); ++reported_) {
+        const std::optional<std::string>& failure = outcomes_[reported_];
+        if (failure && !failure->empty()) lines.push_back(files_[reported_].path + ": " + *failure);
+    }
+    return lines;
 }
 
 void TReporter::Tick()
 {
-    std::vector<std::string> lines;
+    const std::vector<std::string> lines = FailureLines(false);
+    if (!lines.empty()) ShowProgress("");
+    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
     TCounts counts;
     {
         const std::lock_guard lock(mutex_);
-        for (; reported_ < outcomes_.size() && outcomes_[reported_]; ++reported_) {
-            if (outcomes_[reported_]->empty()) continue;
-            lines.push_back(files_[reported_].path + ": " + *outcomes_[reported_]);
-        }
         counts = counts_;
     }
-    failed_ += lines.size();
-    if (!lines.empty()) ShowProgress("");
-    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
     ShowProgress(ProgressLine(counts));
 }
 
 void TReporter::Finish()
 {
     ShowProgress("");
+    for (const std::string& line : FailureLines(true)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::string TReporter::Summary(const std::string& outputDirectory, TPictureFormat format) const
 {
     const std::lock_guard lock(mutex_);
-    return std::to_string(files_.size() - failed_) + " of " + std::to_string(files_.size()) +
+    return std::to_string(counts_.succeeded) + " of " + std::to_string(files_.size()) +
            " files extracted: " + Counted(counts_.pictures, format) + " written to " + outputDirectory;
+}
+
+bool TReporter::AnyFailed() const
+{
+    const std::lock_guard lock(mutex_);
+    return counts_.filesDone > counts_.succeeded;
 }
 
 // "12/340 files, 1234 written, 56.7 MB, 0:42 left"; the estimate once a file is done.

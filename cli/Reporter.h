@@ -24,20 +24,26 @@ public:
     // From any thread.
     void PictureWritten(std::uint64_t bytes);
     void FileDone(std::size_t index, std::string failure);  // an empty failure: it succeeded
+    // A file stopped part-way, or never started, is not told at all.
 
     // From the thread that made it.
     void Tick();  // the failure lines now due, and the progress line
-    void Finish();  // after the last Tick: clears the progress line
-    // "F of N files extracted: B bitmaps written to DIR" (or "B pictures" for PNG)
+    // After the last Tick: the failure lines still due, also those behind a
+    // file that never ended, and the progress line cleared.
+    void Finish();
+    // "S of N files extracted: B bitmaps written to DIR" (or "B pictures" for PNG)
     std::string Summary(const std::string& outputDirectory, TPictureFormat format) const;
-    bool AnyFailed() const { return failed_ > 0; }
+    bool AnyFailed() const;
 
 private:
     struct TCounts {
         std::size_t filesDone = 0;
+        std::size_t succeeded = 0;
         std::uint64_t pictures = 0;
         std::uint64_t bytes = 0;
     };
+    // The lines of the failed files among the next ones done, in order.
+    std::vector<std::string> FailureLines(bool pastUnfinished);
     std::string ProgressLine(const TCounts& counts) const;
     void ShowProgress(const std::string& line);
 
@@ -51,6 +57,5 @@ private:
 
     // Owned by the printing thread.
     std::size_t reported_ = 0;  // files whose failure line is out, in order
-    std::size_t failed_ = 0;
     std::size_t progressWidth_ = 0;
 };

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Runs of tirvane-cli that meet or are cut short: two runs into one folder at
+# once, both formats, and (not under Wine) a collection interrupted at a random
+# moment, by Ctrl-C on a terminal and by SIGTERM without one. Every picture
+# left must be whole, the one its own run would write, and no temporary file
+# may stay.
+# Usage: cli_runs_test.sh CLI MAKEBAM [RUNNER]
+set -u
+cli=$1 makebam=$2 runner=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tests=$(cd "$(dirname "$0")" && pwd)
+source "$tests/lib/check.sh"
+shopt -s extglob
+cd "$work"
+
+# describe SEED FRAMES: frames of 200 x 150 in three colours, all set by SEED.
+describe() {
+    awk -v seed="$1" -v frames="$2" 'BEGIN {
+        printf "colour a %d 40 40\ncolour b 40 %d 40\ncolour c 40 40 %d\n", 90 + seed, 90 + seed, 90 + seed
+        for (f = 0; f < frames; f++) {
+            print "frame"
+            for (y = 0; y < 150; y++) {
+                row = ""
+                for (x = 0; x < 200; x++) row = row substr("..abc", 1 + (x * 7 + y * 3 + f * 5 + seed) % 5, 1)
+                print row
+            }
+        }
+    }'
+}
+describe 1 12 >a.txt
+describe 2 12 >b.txt
+$runner "$makebam" a.txt a.bam && $runner "$makebam" b.txt b.bam || exit 1
+
+# The pictures under DIR, at any depth, that are not the picture of their
+# name in any of the REF folders.
+foreign_pictures() {  # foreign_pictures DIR REF...
+    local dir=$1
+    shift
+    {
+        for ref in "$@"; do (cd "$ref" && md5sum -- *) | sed 's/^/R /'; done
+        (cd "$dir" && find . -type f ! -name '*.part' -print0 | xargs -0 -r md5sum) | sed 's/^/P /'
+    } | awk '$1 == "R" { own[$3 " " $2] = 1; next }
+             { name = $3; sub(/.*\//, "", name); if (!own[name " " $2]) print $3 }'
+}
+temporary_files() { find "$1" -name '*.part' | wc -l; }
+
+# Two runs of different files into one folder, again and again: both succeed,
+# and every picture is whole and one of the two runs' own.
+together() {  # together TRIALS FORMAT-OPTIONS...
+    local trials=$1 outcomes=""
+    shift
+    $runner "$cli" -q "$@" -o ref-a a.bam && $runner "$cli" -q "$@" -o ref-b b.bam || return
+    for ((trial = 0; trial < trials; trial++)); do
+        rm -rf shared
+        $runner "$cli" -q "$@" -o shared a.bam &
+        local first=$!
+        $runner "$cli" -q "$@" -o shared b.bam
+        local second=$?
+        wait $first
+        outcomes+="$? $second $(ls shared | wc -l) $(foreign_pictures shared ref-a ref-b | wc -l) $(temporary_files shared);"
+    done
+    rm -rf shared ref-a ref-b
+    echo "$outcomes"
+}
+every() { for ((i = 0; i < $1; i++)); do printf '%s' "$2;"; done; }  # every N OUTCOME
+trials=30
+[ -n "$runner" ] && trials=3
+check "two runs at once, bitmaps: both succeed, 12 whole pictures of theirs, nothing left over" \
+    "$(every $trials "0 0 12 0 0")" "$(together $trials)"
+check "two runs at once, see-through PNG: the same" "$(every $trials "0 0 12 0 0")" "$(together $trials -f png -t)"
+
+if [ -n "$runner" ]; then
+    finish
+    exit
+fi
+
+# A collection long enough to be interrupted a tenth of a second or more after it started.
+mkdir collection
+for i in $(seq 200); do ln a.bam collection/$i.bam; done
+"$cli" -q -o reference a.bam
+
+# After an interruption, with its status and last line: whether that line
+# is true to the disk (the files it counts are those whose folder is
+# complete, the bitmaps those there), then the pictures not whole and the
+# temporary files left.
+interrupted_as_said() {  # interrupted_as_said STATUS LAST-LINE
+    local complete=0 counted
+    for folder in out/*/; do [ "$(ls "$folder" | wc -l)" -eq 12 ] && complete=$((complete + 1)); done
+    counted="interrupted: $complete of 200 files extracted: $(find out -name '*.bmp' | wc -l) bitmaps written to $work/out"
+    echo "$1 $([ "$2" == "$counted" ] && echo true || echo "untrue: $2")" \
+        "$(foreign_pictures out reference | wc -l) $(temporary_files out)"
+}
+random_delay() { printf '0.%03d' $((100 + RANDOM % 250)); }
+
+# Ctrl-C typed on a terminal: the progress line is cleared before the last line.
+on_terminal=""
+for trial in 1 2 3; do
+    rm -rf out
+    "$tests/lib/ctrl_c_on_terminal.py" "$(random_delay)" terminal "$cli" -o out collection
+    status=$?
+    last=$(tr '\r' '\n' <terminal | grep -a . | tail -n 1)
+    cleared=no
+    [[ $(<terminal) == *$'\r'+( )$'\r'"$last"* ]] && cleared=yes
+    on_terminal+="$(interrupted_as_said $status "$last") $cleared;"
+done
+check "Ctrl-C on a terminal: 130, a last line true to the disk, nothing torn or left, the progress cleared" \
+    "$(every 3 "130 true 0 0 yes")" "$on_terminal"
+
+# SIGTERM with standard error a file: that line alone, no progress.
+terminated=""
+for trial in 1 2 3; do
+    rm -rf out
+    "$cli" -o out collection >stdout 2>stderr &
+    sleep "$(random_delay)"
+    kill -TERM $!
+    wait $!
+    status=$?
+    terminated+="$(interrupted_as_said $status "$(<stderr)") $(wc -l <stderr) $(wc -c <stdout);"
+done
+check "SIGTERM: 143, one line on stderr true to the disk, nothing on stdout, nothing torn or left" \
+    "$(every 3 "143 true 0 0 1 0")" "$terminated"
+finish
