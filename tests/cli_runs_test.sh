@@ -75,7 +75,7 @@ if [ -n "$runner" ]; then
     exit
 fi
 
-# A collection long enough to be interrupted a tenth of a second or more after it started.
+# A collection long enough to be interrupted up to a quarter of a second after it has begun.
 mkdir collection
 for i in $(seq 200); do ln a.bam collection/$i.bam; done
 "$cli" -q -o reference a.bam
@@ -91,9 +91,10 @@ interrupted_as_said() {  # interrupted_as_said STATUS LAST-LINE
     echo "$1 $([ "$2" == "$counted" ] && echo true || echo "untrue: $2")" \
         "$(foreign_pictures out reference | wc -l) $(temporary_files out)"
 }
-random_delay() { printf '0.%03d' $((100 + RANDOM % 250)); }
+random_delay() { printf '0.%03d' $((RANDOM % 250)); }
 
-# Ctrl-C typed on a terminal: the progress line is cleared before the last line.
+# Ctrl-C typed on a terminal once the progress shows: the progress line is
+# cleared before the last line.
 on_terminal=""
 for trial in 1 2 3; do
     rm -rf out
@@ -107,11 +108,13 @@ done
 check "Ctrl-C on a terminal: 130, a last line true to the disk, nothing torn or left, the progress cleared" \
     "$(every 3 "130 true 0 0 yes")" "$on_terminal"
 
-# SIGTERM with standard error a file: that line alone, no progress.
+# SIGTERM once pictures are written, with standard error a file: that line
+# alone, no progress.
 terminated=""
 for trial in 1 2 3; do
     rm -rf out
     "$cli" -o out collection >stdout 2>stderr &
+    until [ -n "$(find out -name '*.bmp' 2>/dev/null | head -n 1)" ]; do sleep 0.01; done
     sleep "$(random_delay)"
     kill -TERM $!
     wait $!

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs a command on a new pseudo-terminal and types Ctrl-C into it after a
-delay, as a user would; writes what the terminal showed to a file and exits
-with the command's status, 128 + the signal when a signal ended it.
+"""Runs a command on a new pseudo-terminal and types Ctrl-C into it, as a user
+would, a delay after the command first showed something; writes what the
+terminal showed to a file and exits with the command's status, 128 + the
+signal when a signal ended it.
 
 Usage: ctrl_c_on_terminal.py SECONDS SCREEN-FILE COMMAND [ARG...]
 """
@@ -17,12 +18,13 @@ if pid == 0:
     os.execvp(command[0], command)
 
 screen = b""
-typed_at = time.monotonic() + delay
+typed_at = None  # once something is shown
+typed = False
 while True:
     wait = typed_at - time.monotonic() if typed_at else None
     if typed_at and wait <= 0:
         os.write(terminal, b"\x03")  # the terminal turns it into SIGINT for the command
-        typed_at = wait = None
+        typed, typed_at, wait = True, None, None
     if select.select([terminal], [], [], wait)[0]:
         try:
             chunk = os.read(terminal, 65536)
@@ -31,6 +33,8 @@ while True:
         if not chunk:
             break
         screen += chunk
+        if not typed and typed_at is None:
+            typed_at = time.monotonic() + delay
 _, status = os.waitpid(pid, 0)
 with open(screen_file, "wb") as out:
     out.write(screen)
