@@ -17,10 +17,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -283,7 +286,10 @@ int main(int argc, char** argv)
         const std::string input = MakeInput(work, c);
         const std::uint64_t outputBytes = BitmapBytes(c) * c.frames;
         const int runs = outputBytes > 100'000'000 ? 3 : 7;
-        const double extract = BestSeconds(work / "out", runs, [&] { ExtractBamFrames(input, (work / "out").string()); });
+        TRunOptions options;  // as the window program runs
+        options.SpareProcessor = std::thread::hardware_concurrency() > 1;
+        const double extract =
+            BestSeconds(work / "out", runs, [&] { ExtractBamFrames(input, (work / "out").string(), options); });
         const std::vector<char> bitmap(BitmapBytes(c), 'x');
         double floors[3];
         for (const TFloor floor : {TFloor::Bare, TFloor::Renamed, TFloor::RenamedFromFreshMemory}) {

@@ -35,7 +35,8 @@ struct TParser {
 
     TParser()
     {
-        settings.jobs = std::max(1u, std::thread::hardware_concurrency());
+        settings.processors = std::max(1u, std::thread::hardware_concurrency());
+        settings.jobs = settings.processors;
         // A path may begin with '/', even on Windows.
         app.allow_windows_style_options(false);
         app.add_option("INPUT", settings.inputs, "animation files and folders")

@@ -6,11 +6,23 @@
 #include "Reporter.h"
 #include "WorkerPool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stop_token>
 
 namespace {
+
+// A run may decode ahead on a second thread only while the runs side by side
+// leave a processor idle for it.
+TRunOptions Options(const TSettings& settings, std::size_t files, std::stop_token stop)
+{
+    TRunOptions options;
+    options.Format = settings.format;
+    options.SpareProcessor = 2 * std::min<std::size_t>(settings.jobs, files) <= settings.processors;
+    options.Stop = std::move(stop);
+    return options;
+}
 
 // The work on worker threads while this thread watches for Ctrl-C and its
 // kin: once one comes, no further file or frame starts, and what is under
@@ -49,7 +61,8 @@ TExitCode ExtractOne(const TSettings& settings)
 {
     TStoppableWork work;
     std::uint64_t pictures = 0;
-    const TRunOptions options{settings.format, [&](std::uint64_t) { ++pictures; }, work.Token()};
+    TRunOptions options = Options(settings, 1, work.Token());
+    options.PictureWritten = [&](std::uint64_t) { ++pictures; };
     std::string failure;
     const auto extract = [&](std::size_t) {
         try {
@@ -71,8 +84,8 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
 {
     TStoppableWork work;
     TReporter reporter(files, settings.stderrIsTerminal && !settings.quiet);
-    const TRunOptions options{settings.format, [&](std::uint64_t bytes) { reporter.PictureWritten(bytes); },
-                              work.Token()};
+    TRunOptions options = Options(settings, files.size(), work.Token());
+    options.PictureWritten = [&](std::uint64_t bytes) { reporter.PictureWritten(bytes); };
     const auto extract = [&](std::size_t i) {
         const TInputFile& file = files[i];
         if (!file.failure.empty()) return reporter.FileDone(i, file.failure);

@@ -13,6 +13,7 @@ struct TSettings {
     std::vector<std::string> inputs;  // files and folders, UTF-8
     std::string outputDirectory;      // absolute
     unsigned jobs = 1;
+    unsigned processors = 1;
     TPictureFormat format = TPictureFormat::Bitmap;
     bool list = false;
     bool json = false;

@@ -31,9 +31,9 @@ TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height)
     return header;
 }
 
-void WriteFrameBitmap(TCheckedFile& file, const TBamFrameEntry& entry, TPixelBuffer& buffer)
+std::span<const std::uint8_t> EncodeBitmap(TPixelBuffer& buffer)
 {
-    const TBitmapHeader header = MakeBitmapHeader(entry.Width, entry.Height);
+    const TBitmapHeader header = MakeBitmapHeader(buffer.Width(), buffer.Height());
     std::copy(header.begin(), header.end(), buffer.FileBytes());
-    file.Write(buffer.FileBytes(), buffer.FileSize());
+    return {buffer.FileBytes(), buffer.FileSize()};
 }

@@ -17,43 +17,29 @@ constexpr std::size_t FirstReadAhead = 4 * 1024;
 
 TCheckedFile TCheckedFile::OpenForReading(const std::string& path)
 {
-    return TCheckedFile(FileServices::OpenExisting(path), false);
+    return TCheckedFile(FileServices::OpenExisting(path));
 }
 
 TCheckedFile TCheckedFile::Create(const std::string& path)
 {
-    return TCheckedFile(FileServices::CreateEmpty(path), true);
+    return TCheckedFile(FileServices::CreateEmpty(path));
 }
 
 TCheckedFile TCheckedFile::CreateNew(const std::string& path)
 {
-    return TCheckedFile(FileServices::CreateNew(path), true);
+    return TCheckedFile(FileServices::CreateNew(path));
 }
 
-TCheckedFile::TCheckedFile(FileServices::THandle handle, bool writing)
-    : handle_(handle), writing_(writing), readAhead_(FirstReadAhead)
-{
-}
-
-std::uint8_t* TCheckedFile::Buffer()
-{
-    if (!buffer_) {
-        buffer_.reset(new std::uint8_t[BufferSize]);
-        next_ = end_ = buffer_.get();
-    }
-    return buffer_.get();
-}
+TCheckedFile::TCheckedFile(FileServices::THandle handle) : handle_(handle), readAhead_(FirstReadAhead) {}
 
 TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
     : handle_(other.handle_),
-      writing_(other.writing_),
       open_(other.open_),
       buffer_(std::move(other.buffer_)),
       next_(other.next_),
       end_(other.end_),
       readAhead_(other.readAhead_),
-      position_(other.position_),
-      written_(other.written_)
+      position_(other.position_)
 {
     other.open_ = false;
 }
@@ -78,7 +64,8 @@ void TCheckedFile::Seek(std::int32_t position, std::size_t likelyBytes)
 
 void TCheckedFile::Refill()
 {
-    const std::size_t got = FileServices::ReadAt(handle_, position_, Buffer(), readAhead_);
+    if (!buffer_) buffer_.reset(new std::uint8_t[BufferSize]);
+    const std::size_t got = FileServices::ReadAt(handle_, position_, buffer_.get(), readAhead_);
     if (got == 0) throw EInOutError(IoCode::ReadBeyondEnd);
     position_ += static_cast<std::int64_t>(got);
     next_ = buffer_.get();
@@ -101,32 +88,7 @@ void TCheckedFile::Read(void* destination, std::size_t count)
 
 void TCheckedFile::Write(const void* source, std::size_t count)
 {
-    const auto* in = static_cast<const std::uint8_t*>(source);
-    written_ += count;
-    if (count >= BufferSize) {
-        Flush();
-        return WriteAll(in, count);
-    }
-    Buffer();
-    while (count > 0) {
-        if (next_ == buffer_.get() + BufferSize) Flush();
-        const std::size_t part = std::min(count, static_cast<std::size_t>(buffer_.get() + BufferSize - next_));
-        std::memcpy(next_, in, part);
-        next_ += part;
-        in += part;
-        count -= part;
-    }
-}
-
-void TCheckedFile::Flush()
-{
-    if (!buffer_) return;
-    WriteAll(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get()));
-    next_ = buffer_.get();
-}
-
-void TCheckedFile::WriteAll(const std::uint8_t* bytes, std::size_t count)
-{
+    const auto* bytes = static_cast<const std::uint8_t*>(source);
     for (const std::uint8_t* const end = bytes + count; bytes < end;) {
         const std::size_t put = FileServices::Write(handle_, bytes, static_cast<std::size_t>(end - bytes));
         if (put == 0) throw EInOutError(IoCode::DiskFull);
@@ -136,7 +98,6 @@ void TCheckedFile::WriteAll(const std::uint8_t* bytes, std::size_t count)
 
 void TCheckedFile::Close()
 {
-    if (writing_) Flush();
     open_ = false;
     FileServices::Close(handle_);
 }

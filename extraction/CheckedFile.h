@@ -41,29 +41,21 @@ public:
         return {next_, end_};
     }
     void Consume(std::size_t count) { next_ += count; }
-    // Stored in full by the time Close returns, or code 101. A block as large
-    // as the buffer goes to the file at once, without a copy.
+    // Stored in full, or code 101; straight to the file, without a copy.
     void Write(const void* source, std::size_t count);
     void Close();
-    // Writing: the bytes written so far.
-    std::uint64_t Written() const { return written_; }
 
     std::int64_t Size() const { return FileServices::Size(handle_); }
 
 private:
-    TCheckedFile(FileServices::THandle handle, bool writing);
-    std::uint8_t* Buffer();  // made on first use: a file written in one block needs none
+    explicit TCheckedFile(FileServices::THandle handle);
     void Refill();
-    void Flush();
-    void WriteAll(const std::uint8_t* bytes, std::size_t count);
 
     FileServices::THandle handle_;
-    bool writing_;
     bool open_ = true;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::uint8_t* next_ = nullptr;  // reading: next unread byte; writing: next free byte
-    std::uint8_t* end_ = nullptr;   // reading: end of the bytes read ahead
+    std::unique_ptr<std::uint8_t[]> buffer_;  // reading: made on first use
+    std::uint8_t* next_ = nullptr;            // the next unread byte
+    std::uint8_t* end_ = nullptr;             // the end of the bytes read ahead
     std::size_t readAhead_;
-    std::int64_t position_ = 0;  // reading: where the next read from the file starts
-    std::uint64_t written_ = 0;
+    std::int64_t position_ = 0;  // where the next read from the file starts
 };

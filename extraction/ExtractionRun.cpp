@@ -5,13 +5,16 @@
 #include "CheckedFile.h"
 #include "Failures.h"
 #include "FileServices.h"
-#include "FramesAhead.h"
+#include "FrameSource.h"
 #include "PngWriter.h"
 
 #include <atomic>
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <span>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -80,19 +83,23 @@ private:
     bool inPlace_ = false;
 };
 
+// The picture's whole file: for a bitmap the frame's own buffer, for a PNG
+// file `png`.
+std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TBamPalette& palette,
+                                            TPictureFormat format, std::vector<std::uint8_t>& png)
+{
+    if (format == TPictureFormat::Bitmap) return EncodeBitmap(pixels);
+    png = EncodeFramePng(pixels, palette, format == TPictureFormat::PngWithTransparentRuns);
+    return png;
+}
+
 // Written under a temporary name and renamed once complete, so that a failed
-// write never replaces an earlier picture of the same name. Returns its size.
-std::uint64_t WritePictureFile(const std::string& fileName, const TBamFrameEntry& entry, TPixelBuffer& pixels,
-                               const TBamPalette& palette, TPictureFormat format)
+// write never replaces an earlier picture of the same name.
+void WritePictureFile(const std::string& fileName, std::span<const std::uint8_t> bytes)
 {
     TTemporaryFile output(fileName);
-    if (format == TPictureFormat::Bitmap)
-        WriteFrameBitmap(output.File(), entry, pixels);
-    else
-        WriteFramePng(output.File(), pixels, palette, format == TPictureFormat::PngWithTransparentRuns);
-    const std::uint64_t size = output.File().Written();
+    output.File().Write(bytes.data(), bytes.size());
     output.PutInPlace(fileName);
-    return size;
 }
 
 }
@@ -132,19 +139,19 @@ TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& out
 
     TRunOutcome outcome;
     {
-        TFramesAhead frames(input, header, palette, options.Format != TPictureFormat::Bitmap);
+        TFrameSource frames(input, header, palette, options.Format != TPictureFormat::Bitmap,
+                            options.SpareProcessor);
+        std::vector<std::uint8_t> png;
         for (unsigned frameNumber = 1; frameNumber <= header.FrameCount; ++frameNumber) {
             if (options.Stop.stop_requested()) {
                 outcome.Stopped = true;
                 break;
             }
             // Decoded in full before its file exists: a bad frame replaces no bitmap.
-            const TFramesAhead::TFrame frame = frames.Next();
-            const std::uint64_t size =
-                WritePictureFile(PictureFileName(outputDirectory, frameNumber, options.Format), frame.Entry,
-                                 frame.Pixels, palette, options.Format);
+            const auto bytes = EncodePicture(frames.Next(), palette, options.Format, png);
+            WritePictureFile(PictureFileName(outputDirectory, frameNumber, options.Format), bytes);
             ++outcome.Pictures;
-            if (options.PictureWritten) options.PictureWritten(size);
+            if (options.PictureWritten) options.PictureWritten(bytes.size());
         }
     }
     input.Close();
@@ -153,5 +160,7 @@ TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& out
 
 void ExtractBamFrames(const std::string& fileName)
 {
-    ExtractBamFrames(fileName, OutputDirectory());
+    TRunOptions options;
+    options.SpareProcessor = std::thread::hardware_concurrency() > 1;
+    ExtractBamFrames(fileName, OutputDirectory(), options);
 }

@@ -28,10 +28,14 @@ std::string PictureFileName(const std::string& directory, unsigned frameNumber,
 // Told of each picture once it is in place, with its size in bytes.
 using TPictureWritten = std::function<void(std::uint64_t bytes)>;
 
-// How a run goes; left as they are, as the window program runs it.
+// How a run goes.
 struct TRunOptions {
     TPictureFormat Format = TPictureFormat::Bitmap;
     TPictureWritten PictureWritten;
+    // A processor that would otherwise be idle: the run may decode the next
+    // large frame on it while the last one is written. Runs side by side
+    // keep the processors busy already.
+    bool SpareProcessor = false;
     // Looked at before each frame: once a stop is requested, the run ends
     // there, with every picture before it in place and no file half written.
     std::stop_token Stop;
@@ -47,4 +51,6 @@ struct TRunOutcome {
 // and renamed once complete, so runs into one directory never meet in a file.
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options = {});
+// As the window program runs it: into the output directory, with a spare
+// processor when there are two or more.
 void ExtractBamFrames(const std::string& fileName);

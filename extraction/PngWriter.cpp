@@ -16,7 +16,8 @@ std::vector<std::array<std::uint8_t, 3>> Colours(const TBamPalette& palette, std
 
 }
 
-void WriteFramePng(TCheckedFile& file, const TPixelBuffer& buffer, const TBamPalette& palette, bool transparentRuns)
+std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TBamPalette& palette,
+                                         bool transparentRuns)
 {
     static constexpr std::uint8_t SeeThrough = 0;
     TIndexedPicture picture;
@@ -28,6 +29,5 @@ void WriteFramePng(TCheckedFile& file, const TPixelBuffer& buffer, const TBamPal
         const std::uint8_t highest = *std::max_element(indices, indices + buffer.Count());
         picture = {buffer.Width(), buffer.Height(), indices, Colours(palette, highest + 1u), transparentRuns};
     }
-    const std::vector<std::uint8_t> png = EncodePng(picture);
-    file.Write(png.data(), png.size());
+    return EncodePng(picture);
 }

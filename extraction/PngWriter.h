@@ -7,7 +7,6 @@
 #pragma once
 
 #include "BamFile.h"
-#include "CheckedFile.h"
 #include "PixelBuffer.h"
 
 #include <array>
@@ -26,7 +25,8 @@ struct TIndexedPicture {
 // Raises EOutOfMemory when it cannot get its memory.
 std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture);
 
-// The buffer must have kept its indices. A frame of no pixels has no PNG
-// form: it becomes one see-through pixel, so that the numbering stays whole.
-void WriteFramePng(TCheckedFile& file, const TPixelBuffer& buffer, const TBamPalette& palette,
-                   bool transparentRuns);
+// The whole PNG file of a frame whose buffer kept its indices. A frame of no
+// pixels has no PNG form: it becomes one see-through pixel, so that the
+// numbering stays whole.
+std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TBamPalette& palette,
+                                         bool transparentRuns);

@@ -57,6 +57,7 @@ long PngOutcome(const fs::path& input, const fs::path& output)
     try {
         TRunOptions options;
         options.Format = TPictureFormat::PngWithTransparentRuns;
+        options.SpareProcessor = true;  // both ways of decoding
         const auto frames = static_cast<long>(ExtractBamFrames(input.string(), output.string(), options).Pictures);
         long files = 0;
         for (const auto& file : fs::directory_iterator(output)) {

@@ -17,11 +17,8 @@ TBytes WrittenBitmap(std::uint16_t width, std::uint16_t height)
         std::uint8_t* pixel = buffer.Row(i / width) + 3 * (i % width);
         for (int b = 0; b < 3; ++b) pixel[b] = static_cast<std::uint8_t>(10 * i + b + 1);
     }
-    TTemporaryDirectory directory;
-    TCheckedFile file = TCheckedFile::Create(directory / "frame.bmp");
-    WriteFrameBitmap(file, TBamFrameEntry{width, height, 0}, buffer);
-    file.Close();
-    return ReadBytes(directory / "frame.bmp");
+    const std::span<const std::uint8_t> bitmap = EncodeBitmap(buffer);
+    return TBytes(bitmap.begin(), bitmap.end());
 }
 
 TBytes Pixels(std::initializer_list<int> indices)

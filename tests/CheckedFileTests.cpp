@@ -77,7 +77,7 @@ TEST(CheckedFile, NegativePositionsAreCode131)
         EXPECT_EQ(InOutCode([&] { file.Seek(position); }), 131) << position;
 }
 
-TEST(CheckedFile, WritesAndReadsBackAcrossItsBuffers)
+TEST(CheckedFile, WritesAndReadsBackAcrossItsReadBuffer)
 {
     TTemporaryDirectory directory;
     TBytes expected(700'001);
@@ -85,7 +85,7 @@ TEST(CheckedFile, WritesAndReadsBackAcrossItsBuffers)
 
     TCheckedFile output = TCheckedFile::Create(directory / "big");
     output.Write(expected.data(), 3);
-    output.Write(expected.data() + 3, 400'000);  // larger than the buffer
+    output.Write(expected.data() + 3, 400'000);
     output.Write(expected.data() + 400'003, expected.size() - 400'003);
     output.Close();
     EXPECT_EQ(ReadBytes(directory / "big"), expected);

@@ -84,9 +84,10 @@ TEST_F(ExtractionRunTest, WritesEveryFrameAsItLooks)
             << "frame " << n;
 }
 
-// Large frames are decoded while the one before is written, the largest only
-// once it is asked for; small ones before the first large one by the run
-// itself. Whichever way, each comes out as it looks.
+// Given a spare processor, large frames are decoded while the one before is
+// written, the largest only once it is asked for; small ones before the first
+// large one by the run itself. Without one, the run decodes every frame.
+// Whichever way, each comes out as it looks.
 TEST_F(ExtractionRunTest, FramesLargeAndSmallInAnyOrderComeOutAsTheyLook)
 {
     TBamDescription description;
@@ -106,10 +107,16 @@ TEST_F(ExtractionRunTest, FramesLargeAndSmallInAnyOrderComeOutAsTheyLook)
                                                              : static_cast<std::uint8_t>(1 + (x + 3 * y + 17 * n) % 255));
         description.Frames.push_back(frame);
     }
-    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()).Pictures, std::size(sizes));
-    for (unsigned n = 1; n <= std::size(sizes); ++n)
-        EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
-            << "frame " << n;
+    const std::string input = Input(MakeBamFile(description));
+    for (const bool spareProcessor : {true, false}) {
+        std::filesystem::remove_all(Output());
+        TRunOptions options;
+        options.SpareProcessor = spareProcessor;
+        EXPECT_EQ(ExtractBamFrames(input, Output(), options).Pictures, std::size(sizes));
+        for (unsigned n = 1; n <= std::size(sizes); ++n)
+            EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
+                << "frame " << n << (spareProcessor ? ", decoded ahead" : "");
+    }
 }
 
 TEST_F(ExtractionRunTest, ConvertingTwiceGivesTheSameBytes)
@@ -205,7 +212,7 @@ TEST_F(ExtractionRunTest, ALargeFrameCutShortFailsAfterEveryFrameBeforeIt)
     // 40,000 pixels each; frame 3, the last in the file, holds a tenth of its runs.
     const TRawFrame whole{200, 200, BlackRuns(157)};
     const std::string input = Input(RawBamFile({whole, whole, {200, 200, BlackRuns(15)}}));
-    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(input, Output()); }), 100);
+    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(input, Output(), DecodingAhead()); }), 100);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
     EXPECT_EQ(ReadBytes(Bitmap(2)).size(), 54u + 200 * 600);
     EXPECT_EQ(ReadBytes(Bitmap(3)), (TBytes{'o', 'l', 'd'}));

@@ -95,7 +95,7 @@ TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
     int code = 0;
     {
         const TFileSizeLimit limit(2000);
-        code = InOutCode([&] { ExtractBamFrames(directory / "in.bam", output); });
+        code = InOutCode([&] { ExtractBamFrames(directory / "in.bam", output, DecodingAhead()); });
     }
     EXPECT_EQ(code, 101);
     EXPECT_EQ(FileNamesIn(output), (std::vector<std::string>{"1.bmp"}));
@@ -129,7 +129,8 @@ TEST(SystemLimits, AFullDiskIsCode101AndKeepsEveryEarlierBitmap)
     for (const std::string& name : names) EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
 }
 
-// Without a thread to spare, the run decodes each frame itself when it is asked for.
+// Given a spare processor but no thread to be had, the run decodes each frame
+// itself when it is asked for.
 TEST(SystemLimits, ARunWithoutASecondThreadWritesEveryFrame)
 {
     if (UnderSanitizers) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
@@ -147,7 +148,7 @@ TEST(SystemLimits, ARunWithoutASecondThreadWritesEveryFrame)
             threadMade = false;
         }
         if (threadMade) GTEST_SKIP() << "the stack of an ended thread is kept for the next: needs a process of its own";
-        frames = ExtractBamFrames(directory / "in.bam", directory / "out").Pictures;
+        frames = ExtractBamFrames(directory / "in.bam", directory / "out", DecodingAhead()).Pictures;
     }
     EXPECT_EQ(frames, 3u);
     EXPECT_EQ(FileNamesIn(directory / "out"), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));

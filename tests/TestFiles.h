@@ -1,6 +1,7 @@
 // Small helpers for tests that need real files.
 #pragma once
 
+#include "ExtractionRun.h"
 #include "Failures.h"
 
 #include <cstdint>
@@ -52,6 +53,15 @@ TBytes BlackRuns(std::size_t runs);
 
 // An animation file laid out as header, entries, palette, data.
 TBytes RawBamFile(const std::vector<TRawFrame>& frames);
+
+// A run given a spare processor, as the window program's is on most
+// machines: it decodes large frames ahead on a second thread.
+inline TRunOptions DecodingAhead()
+{
+    TRunOptions options;
+    options.SpareProcessor = true;
+    return options;
+}
 
 // The code of the EInOutError that action raises, or 0 when it raises none.
 template <class TAction>

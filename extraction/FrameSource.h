@@ -1,9 +1,10 @@
-// An animation's frames in order. From the first large frame on, each is
-// decoded on a second thread while the caller writes the one before, so the
-// disk and the decoding work at once; smaller frames are not worth the
-// handing over, and the caller decodes them itself when it asks for them.
-// To the caller nothing else changes: frame n's failure is raised when it
-// asks for frame n, after every earlier frame was handed over.
+// An animation's frames in order, each decoded in full. Given a spare
+// processor, from the first large frame on, each is decoded on a second
+// thread while the caller writes the one before, so the disk and the
+// decoding work at once; smaller frames are not worth the handing over, and
+// the caller decodes them itself when it asks for them. To the caller
+// nothing else changes: frame n's failure is raised when it asks for frame
+// n, after every earlier frame was handed over.
 #pragma once
 
 #include "BamFile.h"
@@ -13,18 +14,15 @@
 #include <mutex>
 #include <thread>
 
-class TFramesAhead {
+class TFrameSource {
 public:
     // Reads from input until it is destroyed: the caller leaves input alone meanwhile.
-    TFramesAhead(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, bool keepIndices);
-    ~TFramesAhead();  // a frame decoded ahead and not asked for is dropped
+    TFrameSource(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, bool keepIndices,
+                 bool spareProcessor);
+    ~TFrameSource();  // a frame decoded ahead and not asked for is dropped
 
-    struct TFrame {
-        TBamFrameEntry Entry;
-        TPixelBuffer& Pixels;
-    };
     // Frames 1, 2, ... in turn; each stays as it is until the next call.
-    TFrame Next();
+    TPixelBuffer& Next();
 
 private:
     bool StartThread(unsigned frameNumber, const TBamFrameEntry& entry);
@@ -35,8 +33,8 @@ private:
     TCheckedFile& input_;
     const TBamHeader& header_;
     const TBamPalette& palette_;
+    const bool spareProcessor_;
     // Frame n goes to buffer n % 2: the caller holds one, the thread fills the other.
-    TBamFrameEntry entries_[2];
     TPixelBuffer buffers_[2];
 
     std::mutex mutex_;

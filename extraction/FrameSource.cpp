@@ -1,6 +1,5 @@
-#include "FramesAhead.h"
+#include "FrameSource.h"
 
-#include <atomic>
 #include <exception>
 
 namespace {
@@ -15,30 +14,17 @@ constexpr std::uint64_t LeastPixelsAhead = 32 * 1024;
 // held at once, and a run needs one frame's bytes and a little more.
 constexpr std::uint64_t MostBytesAhead = 2 << 20;
 
-// Runs of this process under way, each with the thread it may start.
-std::atomic<unsigned> runsUnderWay{0};
-
-// A second thread only pays on a processor that would otherwise be idle;
-// runs side by side (several jobs of tirvane-cli) keep them busy already.
-bool AProcessorIsFree()
-{
-    // Counted once: each count reads a file of the system's.
-    static const unsigned processors = std::thread::hardware_concurrency();
-    return 2 * runsUnderWay <= processors;
 }
 
-}
-
-TFramesAhead::TFramesAhead(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
-                           bool keepIndices)
-    : input_(input), header_(header), palette_(palette)
+TFrameSource::TFrameSource(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
+                           bool keepIndices, bool spareProcessor)
+    : input_(input), header_(header), palette_(palette), spareProcessor_(spareProcessor)
 {
-    ++runsUnderWay;
     if (keepIndices)
         for (TPixelBuffer& buffer : buffers_) buffer.KeepIndices();
 }
 
-TFramesAhead::~TFramesAhead()
+TFrameSource::~TFrameSource()
 {
     {
         const std::lock_guard lock(mutex_);
@@ -46,19 +32,17 @@ TFramesAhead::~TFramesAhead()
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
-    --runsUnderWay;
 }
 
-TFramesAhead::TFrame TFramesAhead::Next()
+TPixelBuffer& TFrameSource::Next()
 {
     if (!thread_.joinable()) {
         const unsigned frame = asked_ + 1;
         const TBamFrameEntry entry = ReadFrameEntry(input_, header_, frame);
         if (!StartThread(frame, entry)) {
             asked_ = frame;
-            entries_[0] = entry;
             DecodeFrame(input_, entry, palette_, buffers_[0]);
-            return {entries_[0], buffers_[0]};
+            return buffers_[0];
         }
     }
     std::unique_lock lock(mutex_);
@@ -66,17 +50,17 @@ TFramesAhead::TFrame TFramesAhead::Next()
     changed_.notify_all();
     changed_.wait(lock, [&] { return decoded_ >= frame || failed_ == frame; });
     if (failed_ == frame) std::rethrow_exception(failure_);
-    return {entries_[frame % 2], buffers_[frame % 2]};
+    return buffers_[frame % 2];
 }
 
 // From the first frame large enough on, the thread decodes all the rest.
-bool TFramesAhead::StartThread(unsigned frame, const TBamFrameEntry& entry)
+bool TFrameSource::StartThread(unsigned frame, const TBamFrameEntry& entry)
 {
     if (frame == header_.FrameCount || std::uint64_t{entry.Width} * entry.Height < LeastPixelsAhead ||
-        !AProcessorIsFree())
+        !spareProcessor_)
         return false;
     try {
-        thread_ = std::thread(&TFramesAhead::DecodeFrom, this, frame, entry);
+        thread_ = std::thread(&TFrameSource::DecodeFrom, this, frame, entry);
         return true;
     } catch (const std::exception&) {
         // No thread to spare (system_error) or no memory for its start
@@ -85,7 +69,7 @@ bool TFramesAhead::StartThread(unsigned frame, const TBamFrameEntry& entry)
     }
 }
 
-void TFramesAhead::DecodeFrom(unsigned first, TBamFrameEntry entry)
+void TFrameSource::DecodeFrom(unsigned first, TBamFrameEntry entry)
 {
     for (unsigned frame = first; frame <= header_.FrameCount; ++frame) {
         // Its buffer last held frame - 2, given back when frame - 1 was asked for.
@@ -98,7 +82,6 @@ void TFramesAhead::DecodeFrom(unsigned first, TBamFrameEntry entry)
             }
             DecodeFrame(input_, entry, palette_, buffers_[frame % 2]);
             const std::lock_guard lock(mutex_);
-            entries_[frame % 2] = entry;
             decoded_ = frame;
         } catch (...) {
             const std::lock_guard lock(mutex_);
@@ -110,7 +93,7 @@ void TFramesAhead::DecodeFrom(unsigned first, TBamFrameEntry entry)
     }
 }
 
-bool TFramesAhead::WaitFor(unsigned frameAsked)
+bool TFrameSource::WaitFor(unsigned frameAsked)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return asked_ >= frameAsked || ending_; });
