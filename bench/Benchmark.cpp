@@ -4,7 +4,7 @@
 #include "BamMaker.h"
 #include "CheckedFile.h"
 #include "ExtractionRun.h"
-#include "FileServices.h"
+#include "LargePages.h"
 #include "LittleEndian.h"
 
 #include <algorithm>
@@ -104,7 +104,7 @@ void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<cha
     const char* bytes = bitmap.data();
     if (floor == TFloor::RenamedFromFreshMemory) {
         fresh.reset(new char[bitmap.size()]);
-        if (bitmap.size() >= (8u << 20)) FileServices::PreferLargePages(fresh.get(), bitmap.size());
+        if (bitmap.size() >= (8u << 20)) PreferLargePages(fresh.get(), bitmap.size());
         std::memset(fresh.get(), 'x', bitmap.size());
         bytes = fresh.get();
     }

@@ -5,8 +5,8 @@
 #include "Extraction.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
-#include "FileServices.h"
 #include "InputFiles.h"
+#include "FileServices.h"
 #include "Listing.h"
 #include "Settings.h"
 

@@ -5,6 +5,7 @@
 #include "CheckedFile.h"
 #include "Failures.h"
 #include "FileServices.h"
+#include "Paths.h"
 #include "FrameSource.h"
 #include "PngWriter.h"
 
@@ -18,18 +19,14 @@
 
 namespace {
 
-std::string WithoutTrailingDelimiter(std::string path)
+// Its parent first, so that the outermost missing directory is made first.
+void EnsureDirectory(std::filesystem::path directory)
 {
-    if (!path.empty() && FileServices::IsPathDelimiter(path.back())) path.pop_back();
-    return path;
-}
-
-// Everything up to and including the last delimiter.
-std::string ParentPart(const std::string& path)
-{
-    std::size_t end = path.size();
-    while (end > 0 && !FileServices::IsPathDelimiter(path[end - 1])) --end;
-    return path.substr(0, end);
+    if (!directory.has_filename()) directory = directory.parent_path();  // a trailing delimiter
+    // A root, or a name with nothing above it.
+    if (!directory.has_relative_path() || FileServices::DirectoryExists(Utf8(directory))) return;
+    EnsureDirectory(directory.parent_path());
+    FileServices::CreateDirectoryQuietly(Utf8(directory));
 }
 
 // A part of a file name that no other run picks: random for each process,
@@ -104,27 +101,16 @@ void WritePictureFile(const std::string& fileName, std::span<const std::uint8_t>
 
 }
 
-std::string OutputDirectory()
-{
-    const char d = FileServices::PathDelimiter;
-    return FileServices::DriveC() + "Windows" + d + "Desktop" + d + "WorkDir";
-}
-
 void EnsureOutputDirectory(const std::string& path)
 {
     if (path.empty()) throw Exception("Das Verzeichnis kann nicht erstellt werden");
-    const std::string directory = WithoutTrailingDelimiter(path);
-    const std::string parent = ParentPart(directory);
-    // Shorter than 3 characters or its own parent: a drive or the root.
-    if (directory.size() < 3 || parent == directory || FileServices::DirectoryExists(directory)) return;
-    EnsureOutputDirectory(parent);
-    FileServices::CreateDirectoryQuietly(directory);
+    EnsureDirectory(PathOf(path));
 }
 
 std::string PictureFileName(const std::string& directory, unsigned frameNumber, TPictureFormat format)
 {
-    return WithoutTrailingDelimiter(directory) + FileServices::PathDelimiter + std::to_string(frameNumber) +
-           (format == TPictureFormat::Bitmap ? ".bmp" : ".png");
+    const char* extension = format == TPictureFormat::Bitmap ? ".bmp" : ".png";
+    return Utf8(PathOf(directory) / (std::to_string(frameNumber) + extension));
 }
 
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,

@@ -37,21 +37,11 @@ void Rename(const std::string& from, const std::string& to);
 // Quiet: used only to clean up after another failure.
 void RemoveQuietly(const std::string& path) noexcept;
 
+// Resolved against the working directory.
+std::string AbsolutePath(const std::string& path);
+
 bool DirectoryExists(const std::string& path);
 // Quiet: a directory that cannot be made shows when a file in it is created.
 void CreateDirectoryQuietly(const std::string& path) noexcept;
-
-bool IsPathDelimiter(char c);
-extern const char PathDelimiter;
-
-// Where the path "C:\" lies on this platform, ending with a delimiter.
-std::string DriveC();
-
-std::string AbsolutePath(const std::string& path);
-
-// Not a file service, but the only other thing the core asks of the system:
-// a hint that a large buffer is about to be filled in full, so that it may
-// be backed by large pages and cost far fewer page faults.
-void PreferLargePages(void* data, std::size_t size) noexcept;
 
 }

@@ -1,13 +1,10 @@
 #include "FileServices.h"
 
 #include "Failures.h"
+#include "Paths.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,9 +42,8 @@ int WindowsCode(int error)
 
 std::string ParentOf(const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::filesystem::path parent = PathOf(path).parent_path();
+    return parent.empty() ? "." : Utf8(parent);
 }
 
 // POSIX says ENOENT whether the file or a directory on its path is missing;
@@ -71,8 +67,6 @@ int Fd(FileServices::THandle handle) { return static_cast<int>(handle); }
 }
 
 namespace FileServices {
-
-const char PathDelimiter = '/';
 
 // A directory opens for reading, as Windows would not let it.
 THandle OpenExisting(const std::string& path)
@@ -136,6 +130,14 @@ void Rename(const std::string& from, const std::string& to)
 
 void RemoveQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
 
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path), error);
+    if (error) throw EInOutError(WindowsCode(error.value()));
+    return Utf8(absolute);
+}
+
 bool DirectoryExists(const std::string& path)
 {
     struct stat status {};
@@ -144,35 +146,4 @@ bool DirectoryExists(const std::string& path)
 
 void CreateDirectoryQuietly(const std::string& path) noexcept { ::mkdir(path.c_str(), 0777); }
 
-bool IsPathDelimiter(char c) { return c == '/'; }
-
-std::string DriveC()
-{
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user != nullptr ? user->pw_dir : "/";
-    }
-    std::string root = home;
-    if (root.back() != '/') root += '/';
-    return root;
-}
-
-std::string AbsolutePath(const std::string& path)
-{
-    if (!path.empty() && path.front() == '/') return path;
-    char directory[PATH_MAX];
-    if (::getcwd(directory, sizeof directory) == nullptr) throw EInOutError(WindowsCode(errno));
-    return std::string(directory) + "/" + path;
-}
-
-}
-
-void FileServices::PreferLargePages(void* data, std::size_t size) noexcept
-{
-    // madvise wants whole pages; the ragged ends keep small ones.
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }

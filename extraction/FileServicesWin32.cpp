@@ -1,6 +1,7 @@
 #include "FileServices.h"
 
 #include "Failures.h"
+#include "Paths.h"
 
 #include <algorithm>
 
@@ -13,27 +14,6 @@ namespace {
 [[noreturn]] void RaiseLastError()
 {
     throw EInOutError(static_cast<int>(::GetLastError()));
-}
-
-// UTF-8 inside the program, UTF-16 at the system's interface.
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide)
-{
-    if (wide.empty()) return {};
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                          nullptr);
-    return text;
 }
 
 // Resolved against the working directory, with '/' turned into '\'; empty
@@ -54,7 +34,7 @@ std::wstring FullPath(const std::wstring& path)
 // the system cannot resolve goes as it is, for the function to refuse.
 std::wstring SystemPath(const std::string& path)
 {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = PathOf(path).wstring();
     const std::wstring full = FullPath(wide);
     if (full.empty()) return wide;
     // Already marked, or a device such as \\.\NUL.
@@ -77,8 +57,6 @@ HANDLE Native(FileServices::THandle handle) { return reinterpret_cast<HANDLE>(ha
 }
 
 namespace FileServices {
-
-const char PathDelimiter = '\\';
 
 THandle OpenExisting(const std::string& path) { return Open(path, GENERIC_READ, OPEN_EXISTING); }
 
@@ -139,6 +117,14 @@ void Rename(const std::string& from, const std::string& to)
 
 void RemoveQuietly(const std::string& path) noexcept { ::DeleteFileW(SystemPath(path).c_str()); }
 
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path), error);
+    if (error) throw EInOutError(error.value());  // the system's own number
+    return Utf8(absolute);
+}
+
 bool DirectoryExists(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
@@ -146,21 +132,5 @@ bool DirectoryExists(const std::string& path)
 }
 
 void CreateDirectoryQuietly(const std::string& path) noexcept { ::CreateDirectoryW(SystemPath(path).c_str(), nullptr); }
-
-bool IsPathDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
-
-std::string DriveC() { return "C:\\"; }
-
-std::string AbsolutePath(const std::string& path)
-{
-    const std::wstring full = FullPath(Wide(path));
-    if (full.empty()) RaiseLastError();
-    return Utf8(full);
-}
-
-void PreferLargePages(void*, std::size_t) noexcept
-{
-    // Large pages need a privilege that ordinary users lack.
-}
 
 }

@@ -1,7 +1,7 @@
 #include "PixelBuffer.h"
 
 #include "Failures.h"
-#include "FileServices.h"
+#include "LargePages.h"
 
 #include <cstring>
 #include <new>
@@ -25,7 +25,7 @@ void Reserve(std::unique_ptr<std::uint8_t[]>& block, std::size_t& capacity, std:
         throw EOutOfMemory();
     }
     capacity = size;
-    if (size >= LargeBufferBytes) FileServices::PreferLargePages(block.get(), size);
+    if (size >= LargeBufferBytes) PreferLargePages(block.get(), size);
 }
 
 }

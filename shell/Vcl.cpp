@@ -1,7 +1,7 @@
 // The platform-free parts of the framework.
 #include "Vcl.h"
 
-#include "FileServices.h"
+#include "Paths.h"
 
 TApplication* Application = nullptr;
 
@@ -28,9 +28,7 @@ std::vector<TFilterChoice> ParseFilter(const std::string& filter)
 
 std::string ApplicationTitle(const std::string& executablePath)
 {
-    std::size_t start = executablePath.size();
-    while (start > 0 && !FileServices::IsPathDelimiter(executablePath[start - 1])) --start;
-    std::string title = executablePath.substr(start);
+    std::string title = Utf8(PathOf(executablePath).filename());
     title = title.substr(0, title.find('.'));
     for (std::size_t i = 1; i < title.size(); ++i)
         if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');

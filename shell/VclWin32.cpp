@@ -2,6 +2,7 @@
 #include "Vcl.h"
 
 #include "Failures.h"
+#include "Paths.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -21,21 +22,8 @@ namespace {
 // Owner of the dialogs and message boxes.
 HWND mainWindow = nullptr;
 
-std::wstring Wide(const std::string& text)
-{
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length > 0 ? length - 1 : 0), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* wide)
-{
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    return text;
-}
+// The system's wide strings, through the program's one conversion.
+std::wstring Wide(const std::string& text) { return PathOf(text).wstring(); }
 
 int SystemColour(TColor colour) { return colour == TColor::clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT; }
 
@@ -160,7 +148,7 @@ TApplication::TApplication(int&, char**) : impl_(std::make_unique<TImpl>())
     ::InitCommonControlsEx(&controls);
     wchar_t path[MAX_PATH + 1] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    Title = ApplicationTitle(Utf8(path));
+    Title = ApplicationTitle(Utf8(std::filesystem::path(path)));
 }
 
 TApplication::~TApplication()
@@ -218,7 +206,7 @@ bool TOpenDialog::Execute()
     if (Options.count(TOpenOption::ofFileMustExist)) dialog.Flags |= OFN_FILEMUSTEXIST;
 
     if (!::GetOpenFileNameW(&dialog)) return false;
-    FileName = Utf8(file.c_str());
+    FileName = Utf8(std::filesystem::path(file.c_str()));
     FilterIndex = static_cast<int>(dialog.nFilterIndex);
     return true;
 }

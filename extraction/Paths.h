@@ -1,5 +1,6 @@
-// The command line speaks UTF-8; std::filesystem would read a plain string
-// in the Windows code page, so every conversion goes through these two.
+// Paths and texts are UTF-8 everywhere in the program. std::filesystem would
+// read a plain string in the Windows code page, so every conversion, to a
+// path or to the system's wide strings, goes through these two.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,6 @@
+#include "ExtractionRun.h"
+
+std::string OutputDirectory()
+{
+    return "C:\\Windows\\Desktop\\WorkDir";
+}
