@@ -2,7 +2,7 @@
 // file or whole collections.
 #include "CommandLine.h"
 
-#include "Extraction.h"
+#include "CollectionRun.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "InputFiles.h"

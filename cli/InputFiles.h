@@ -4,7 +4,6 @@
 
 #include "Settings.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,6 @@ struct TInputFile {
     std::string path;             // as the user sees it: the INPUT, or a file found in it
     std::string outputDirectory;  // absolute
     std::string failure;          // the shown message, when it failed before any work
-};
-
-// The command line cannot be carried out as it stands: exit 2, nothing written.
-class TUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // One file that is not a folder: its bitmaps go straight into the output

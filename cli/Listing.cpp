@@ -3,7 +3,7 @@
 #include "BamFile.h"
 #include "CheckedFile.h"
 #include "Failures.h"
-#include "WorkerPool.h"
+#include "Parallel.h"
 
 #include <nlohmann/json.hpp>
 

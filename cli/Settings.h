@@ -4,10 +4,17 @@
 
 #include "ExtractionRun.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 enum class TExitCode { Success = 0, Failure = 1, Usage = 2 };
+
+// The command line cannot be carried out as it stands: exit 2, nothing written.
+class TUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct TSettings {
     std::vector<std::string> inputs;  // files and folders, UTF-8

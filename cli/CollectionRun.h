@@ -1,4 +1,5 @@
-// The extraction of the command line's files: one run of the core per file.
+// The extraction of the command line's files, one run of the core per file:
+// a single file as the window does it, or a collection.
 #pragma once
 
 #include "InputFiles.h"

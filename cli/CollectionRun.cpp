@@ -1,10 +1,10 @@
-#include "Extraction.h"
+#include "CollectionRun.h"
 
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "Interruption.h"
 #include "Reporter.h"
-#include "WorkerPool.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// A fixed number of threads that take the next task until none is left.
+// Tasks on a fixed number of threads, each taking the next until none is left.
 #pragma once
 
 #include <cstddef>

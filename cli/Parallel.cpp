@@ -1,4 +1,4 @@
-#include "WorkerPool.h"
+#include "Parallel.h"
 
 #include <algorithm>
 #include <atomic>
