@@ -5,7 +5,6 @@
 #include "CheckedFile.h"
 #include "ExtractionRun.h"
 #include "LargePages.h"
-#include "LittleEndian.h"
 
 #include <algorithm>
 #include <chrono>
@@ -314,18 +313,9 @@ int main(int argc, char** argv)
     if (!cli.empty()) {
         std::printf("\ntirvane-cli as a process: wall time and peak resident memory.\n");
         const std::string empty = MakeInput(work, {"empty", 0, 0, 0});
-        // Header, palette, one entry claiming 20000 x 20000 pixels, and 100 bytes of data.
-        std::vector<std::uint8_t> claim(24 + 1024 + 12 + 100, 0x07);
-        TLittleEndianWriter header(claim.data() + 8);
-        header.Put16(1);          // FrameCount
-        header.Put16(0);
-        header.Put32(24 + 1024);  // FrameEntriesOffset
-        header.Put32(24);         // PaletteOffset
-        TLittleEndianWriter entry(claim.data() + 24 + 1024);
-        entry.Put16(20000);
-        entry.Put16(20000);
-        entry.Put32(0);
-        entry.Put32(24 + 1024 + 12);
+        // One frame claiming 20000 x 20000 pixels, with 100 bytes of data.
+        const std::vector<std::uint8_t> claim =
+            WriteBamFile({}, {{20000, 20000, std::vector<std::uint8_t>(100, 0x07)}});
         const std::string claimPath = (work / "claim.bam").string();
         std::ofstream(claimPath, std::ios::binary).write(reinterpret_cast<const char*>(claim.data()),
                                                          static_cast<std::streamsize>(claim.size()));

@@ -1,7 +1,5 @@
 #include "TestFiles.h"
 
-#include "LittleEndian.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -74,25 +72,10 @@ TBytes BlackRuns(std::size_t runs)
 
 TBytes RawBamFile(const std::vector<TRawFrame>& frames)
 {
-    const auto entriesOffset = std::uint32_t{24};
-    const auto paletteOffset = static_cast<std::uint32_t>(entriesOffset + 12 * frames.size());
-    TBytes bytes(paletteOffset);
-    TLittleEndianWriter header(bytes.data() + 8);
-    header.Put16(static_cast<std::uint16_t>(frames.size()));
-    header.Put16(0);
-    header.Put32(entriesOffset);
-    header.Put32(paletteOffset);
+    std::array<std::array<std::uint8_t, 4>, 256> palette;
     for (int i = 0; i < 256; ++i) {
         const TBytes entry = TestPaletteEntry(static_cast<std::uint8_t>(i));
-        bytes.insert(bytes.end(), entry.begin(), entry.end());
+        std::copy(entry.begin(), entry.end(), palette[i].begin());
     }
-    for (std::size_t n = 0; n < frames.size(); ++n) {
-        TLittleEndianWriter entry(bytes.data() + entriesOffset + 12 * n);
-        entry.Put16(frames[n].Width);
-        entry.Put16(frames[n].Height);
-        entry.Put32(0);
-        entry.Put32(static_cast<std::uint32_t>(bytes.size()));
-        bytes.insert(bytes.end(), frames[n].Data.begin(), frames[n].Data.end());
-    }
-    return bytes;
+    return WriteBamFile(palette, frames);
 }

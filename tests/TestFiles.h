@@ -1,6 +1,7 @@
 // Small helpers for tests that need real files.
 #pragma once
 
+#include "BamMaker.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
 
@@ -37,12 +38,7 @@ bool Exists(const std::string& path);
 void MakeDirectory(const std::string& path);
 std::vector<std::string> FileNamesIn(const std::string& directory);  // sorted
 
-// A frame as it stands in the file: its size and its coded data.
-struct TRawFrame {
-    std::uint16_t Width;
-    std::uint16_t Height;
-    TBytes Data;
-};
+using TRawFrame = TCodedFrame;
 
 // Entry i of the test palette is (i, 255 - i, 3 * i + 1), its unused fourth
 // byte 0xEE: every index gives a different pixel.
@@ -51,7 +47,7 @@ TBytes TestPaletteEntry(std::uint8_t index);
 // Coded data of runs of 256 black pixels.
 TBytes BlackRuns(std::size_t runs);
 
-// An animation file laid out as header, entries, palette, data.
+// An animation file of the test palette.
 TBytes RawBamFile(const std::vector<TRawFrame>& frames);
 
 // A run given a spare processor, as the window program's is on most

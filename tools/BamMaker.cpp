@@ -49,29 +49,35 @@ std::vector<std::uint8_t> EncodeRuns(const std::vector<std::uint8_t>& indices)
     return data;
 }
 
-std::vector<std::uint8_t> MakeBamFile(const TBamDescription& description)
+std::vector<std::uint8_t> WriteBamFile(const std::array<std::array<std::uint8_t, 4>, 256>& palette,
+                                       const std::vector<TCodedFrame>& frames)
 {
-    const std::size_t frameCount = description.Frames.size();
     const std::size_t entriesOffset = HeaderSize;
-    const std::size_t paletteOffset = entriesOffset + EntrySize * frameCount;
+    const std::size_t paletteOffset = entriesOffset + EntrySize * frames.size();
     std::vector<std::uint8_t> bytes(paletteOffset + PaletteSize);
 
-    Put16(bytes, 8, static_cast<std::uint16_t>(frameCount));
+    Put16(bytes, 8, static_cast<std::uint16_t>(frames.size()));
     Put32(bytes, 12, static_cast<std::uint32_t>(entriesOffset));
     Put32(bytes, 16, static_cast<std::uint32_t>(paletteOffset));
     for (std::size_t i = 0; i < 256; ++i)
-        std::copy(description.Palette[i].begin(), description.Palette[i].end(), bytes.begin() + paletteOffset + 4 * i);
+        std::copy(palette[i].begin(), palette[i].end(), bytes.begin() + paletteOffset + 4 * i);
 
-    for (std::size_t n = 0; n < frameCount; ++n) {
-        const TFrameDescription& frame = description.Frames[n];
+    for (std::size_t n = 0; n < frames.size(); ++n) {
         const std::size_t entry = entriesOffset + EntrySize * n;
-        Put16(bytes, entry, frame.Width);
-        Put16(bytes, entry + 2, frame.Height);
+        Put16(bytes, entry, frames[n].Width);
+        Put16(bytes, entry + 2, frames[n].Height);
         Put32(bytes, entry + 8, static_cast<std::uint32_t>(bytes.size()));
-        const std::vector<std::uint8_t> data = EncodeRuns(frame.Indices);
-        bytes.insert(bytes.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), frames[n].Data.begin(), frames[n].Data.end());
     }
     return bytes;
+}
+
+std::vector<std::uint8_t> MakeBamFile(const TBamDescription& description)
+{
+    std::vector<TCodedFrame> frames;
+    for (const TFrameDescription& frame : description.Frames)
+        frames.push_back({frame.Width, frame.Height, EncodeRuns(frame.Indices)});
+    return WriteBamFile(description.Palette, frames);
 }
 
 TBamDescription ParseBamDescription(const std::string& text)

@@ -23,7 +23,20 @@ struct TBamDescription {
 // Index 0 becomes runs of at most 256, every other index one byte.
 std::vector<std::uint8_t> EncodeRuns(const std::vector<std::uint8_t>& indices);
 
-// Header, frame entries, palette, then each frame's data, in that order.
+// A frame as it stands in the file: its size and its coded data, which
+// need not match (a fixture may cut it short or pad it).
+struct TCodedFrame {
+    std::uint16_t Width = 0;
+    std::uint16_t Height = 0;
+    std::vector<std::uint8_t> Data;
+};
+
+// The one writer of the container: header, frame entries, palette, then
+// each frame's data, in that order.
+std::vector<std::uint8_t> WriteBamFile(const std::array<std::array<std::uint8_t, 4>, 256>& palette,
+                                       const std::vector<TCodedFrame>& frames);
+
+// The description's frames run-length coded, written as above.
 std::vector<std::uint8_t> MakeBamFile(const TBamDescription& description);
 
 // Reads the text form that tirvane-makebam takes:
