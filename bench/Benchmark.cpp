@@ -21,8 +21,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -67,8 +67,8 @@ std::string MakeInput(const fs::path& directory, const TCase& c)
     for (unsigned n = 0; n < c.frames; ++n) description.Frames.push_back(SpriteFrame(c.width, c.height, n));
     const std::vector<std::uint8_t> bytes = MakeBamFile(description);
     const std::string path = (directory / (std::string(c.name) + ".bam")).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -86,10 +86,7 @@ double BestSeconds(const fs::path& directory, int runs, const std::function<void
     return best;
 }
 
-std::uint64_t BitmapBytes(const TCase& c)
-{
-    return 54 + std::uint64_t{c.height} * ((3u * c.width + 3u) & ~3u);
-}
+std::uint64_t BitmapBytes(const TCase& c) { return 54 + std::uint64_t{c.height} * ((3u * c.width + 3u) & ~3u); }
 
 enum class TFloor { Bare, Renamed, RenamedFromFreshMemory };
 
@@ -164,7 +161,8 @@ double RunSeconds(const std::vector<std::string>& command)
     const auto start = TClock::now();
     pid_t child = 0;
     int status = 0;
-    if (posix_spawn(&child, arguments[0], &quiet, nullptr, arguments.data(), environ) == 0) ::waitpid(child, &status, 0);
+    if (posix_spawn(&child, arguments[0], &quiet, nullptr, arguments.data(), environ) == 0)
+        ::waitpid(child, &status, 0);
     const double seconds = std::chrono::duration<double>(TClock::now() - start).count();
     posix_spawn_file_actions_destroy(&quiet);
     return seconds;
@@ -254,7 +252,8 @@ void MeasureCollection(const std::string& cli, const fs::path& work)
     std::printf("%-12s %10s %10s %14s\n", "jobs", "wall ms", "speed-up", "peak RSS MiB");
     double single = 0;
     for (const char* jobs : {"1", "2"}) {
-        const std::vector<std::string> command = {cli, "-q", "-j", jobs, "-o", (work / "cli").string(), folder.string()};
+        const std::vector<std::string> command = {
+            cli, "-q", "-j", jobs, "-o", (work / "cli").string(), folder.string()};
         const double seconds = BestRunSeconds(command, work / "cli", 7);
         if (single == 0) single = seconds;
         fs::remove_all(work / "cli");
@@ -317,8 +316,8 @@ int main(int argc, char** argv)
         const std::vector<std::uint8_t> claim =
             WriteBamFile({}, {{20000, 20000, std::vector<std::uint8_t>(100, 0x07)}});
         const std::string claimPath = (work / "claim.bam").string();
-        std::ofstream(claimPath, std::ios::binary).write(reinterpret_cast<const char*>(claim.data()),
-                                                         static_cast<std::streamsize>(claim.size()));
+        std::ofstream(claimPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(claim.data()), static_cast<std::streamsize>(claim.size()));
         const struct {
             const char* what;
             std::string input;

@@ -3,8 +3,8 @@
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "Interruption.h"
-#include "Reporter.h"
 #include "Parallel.h"
+#include "Reporter.h"
 
 #include <algorithm>
 #include <cstdio>

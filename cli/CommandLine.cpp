@@ -5,8 +5,8 @@
 #include "CollectionRun.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
-#include "InputFiles.h"
 #include "FileServices.h"
+#include "InputFiles.h"
 #include "Listing.h"
 #include "Settings.h"
 
@@ -18,10 +18,7 @@
 
 namespace {
 
-std::string NotEmpty(const std::string& value)
-{
-    return value.empty() ? "must not be empty" : "";
-}
+std::string NotEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
 
 struct TParser {
     CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png)\n"

@@ -107,4 +107,3 @@ void RequireFoldersOfTheirOwn(const std::vector<TInputFile>& files)
                               file.outputDirectory);
     }
 }
-

@@ -43,10 +43,7 @@ TInterruption::~TInterruption()
     for (std::size_t i = 0; i < std::size(Signals); ++i) ::sigaction(Signals[i], &before[i], nullptr);
 }
 
-bool TInterruption::Caught() const
-{
-    return caught != 0;
-}
+bool TInterruption::Caught() const { return caught != 0; }
 
 void TInterruption::EndAsInterrupted() const
 {

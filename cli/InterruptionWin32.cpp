@@ -24,20 +24,11 @@ BOOL WINAPI OnControl(DWORD event)
 
 }
 
-TInterruption::TInterruption()
-{
-    ::SetConsoleCtrlHandler(OnControl, TRUE);
-}
+TInterruption::TInterruption() { ::SetConsoleCtrlHandler(OnControl, TRUE); }
 
-TInterruption::~TInterruption()
-{
-    ::SetConsoleCtrlHandler(OnControl, FALSE);
-}
+TInterruption::~TInterruption() { ::SetConsoleCtrlHandler(OnControl, FALSE); }
 
-bool TInterruption::Caught() const
-{
-    return caught;
-}
+bool TInterruption::Caught() const { return caught; }
 
 void TInterruption::EndAsInterrupted() const
 {

@@ -74,12 +74,13 @@ nlohmann::ordered_json Json(const std::string& path, const TListing& listing)
                           {"height", frame.entry.Height},
                           {"dataOffset", frame.entry.DataOffset}});
     const std::optional<TBamHeader>& header = listing.header;
-    return {{"file", path},
-            {"frameCount", header ? nlohmann::ordered_json(header->FrameCount) : nullptr},
-            {"paletteOffset", header ? nlohmann::ordered_json(header->PaletteOffset) : nullptr},
-            {"frameEntriesOffset", header ? nlohmann::ordered_json(header->FrameEntriesOffset) : nullptr},
-            {"frames", frames},
-            {"error", listing.failure.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(listing.failure)}};
+    return {
+        {"file", path},
+        {"frameCount", header ? nlohmann::ordered_json(header->FrameCount) : nullptr},
+        {"paletteOffset", header ? nlohmann::ordered_json(header->PaletteOffset) : nullptr},
+        {"frameEntriesOffset", header ? nlohmann::ordered_json(header->FrameEntriesOffset) : nullptr},
+        {"frames", frames},
+        {"error", listing.failure.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(listing.failure)}};
 }
 
 }
@@ -87,7 +88,8 @@ nlohmann::ordered_json Json(const std::string& path, const TListing& listing)
 TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files)
 {
     std::vector<TListing> listings(files.size());
-    RunInParallel(files.size(), settings.jobs, [&](std::size_t i) { listings[i] = List(files[i]); }, [] {}, {});
+    const auto list = [&](std::size_t i) { listings[i] = List(files[i]); };
+    RunInParallel(files.size(), settings.jobs, list, [] {}, {});
 
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     bool anyFailed = false;
@@ -100,6 +102,7 @@ TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& file
         anyFailed = true;
         std::fprintf(stderr, "%s: %s\n", files[i].path.c_str(), listings[i].failure.c_str());
     }
-    if (settings.json) std::printf("%s\n", all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    if (settings.json)
+        std::printf("%s\n", all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     return anyFailed ? TExitCode::Failure : TExitCode::Success;
 }

@@ -2,7 +2,4 @@
 
 #include <unistd.h>
 
-int main(int argc, char** argv)
-{
-    return RunCommandLine({argv + 1, argv + argc}, ::isatty(STDERR_FILENO) == 1);
-}
+int main(int argc, char** argv) { return RunCommandLine({argv + 1, argv + argc}, ::isatty(STDERR_FILENO) == 1); }

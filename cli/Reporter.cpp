@@ -75,9 +75,9 @@ bool TReporter::AnyFailed() const
 std::string TReporter::ProgressLine(const TCounts& counts) const
 {
     char line[160];
-    int length = std::snprintf(line, sizeof line, "%zu/%zu files, %llu written, %.1f MB", counts.filesDone,
-                               files_.size(), static_cast<unsigned long long>(counts.pictures),
-                               static_cast<double>(counts.bytes) / 1e6);
+    int length =
+        std::snprintf(line, sizeof line, "%zu/%zu files, %llu written, %.1f MB", counts.filesDone, files_.size(),
+                      static_cast<unsigned long long>(counts.pictures), static_cast<double>(counts.bytes) / 1e6);
     if (counts.filesDone > 0 && counts.filesDone < files_.size()) {
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
         const auto left = static_cast<long>(elapsed * static_cast<double>(files_.size() - counts.filesDone) /

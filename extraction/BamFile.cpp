@@ -143,8 +143,7 @@ TBamFrameEntry ReadFrameEntry(TCheckedFile& file, const TBamHeader& header, unsi
 }
 
 // Every pixel is written by the decoding, so the buffer is not cleared first.
-void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette,
-                 TPixelBuffer& buffer)
+void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette, TPixelBuffer& buffer)
 {
     const std::uint64_t count = std::uint64_t{entry.Width} * entry.Height;
     TPixelBuffer::RequireInRange(count);

@@ -35,5 +35,4 @@ TBamPalette ReadPalette(TCheckedFile& file, const TBamHeader& header);
 TBamFrameEntry ReadFrameEntry(TCheckedFile& file, const TBamHeader& header, unsigned frameNumber);
 // Resizes the buffer to the frame and fills every pixel, and each pixel's
 // palette index when the buffer keeps them.
-void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette,
-                 TPixelBuffer& buffer);
+void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette, TPixelBuffer& buffer);

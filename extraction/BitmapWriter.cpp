@@ -12,6 +12,7 @@ TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height)
     const auto imageSize = static_cast<std::uint32_t>(std::uint64_t{height} * RowStride(width));
     TBitmapHeader header{};
     TLittleEndianWriter out(header.data());
+    // clang-format off
     out.Put16(0x4D42);             // bfType: "BM"
     out.Put32(54 + imageSize);     // bfSize
     out.Put16(0);                  // bfReserved1
@@ -28,6 +29,7 @@ TBitmapHeader MakeBitmapHeader(std::uint16_t width, std::uint16_t height)
     out.Put32(0);                  // biYPelsPerMeter
     out.Put32(0);                  // biClrUsed
     out.Put32(0);                  // biClrImportant
+    // clang-format on
     return header;
 }
 

@@ -20,26 +20,15 @@ TCheckedFile TCheckedFile::OpenForReading(const std::string& path)
     return TCheckedFile(FileServices::OpenExisting(path));
 }
 
-TCheckedFile TCheckedFile::Create(const std::string& path)
-{
-    return TCheckedFile(FileServices::CreateEmpty(path));
-}
+TCheckedFile TCheckedFile::Create(const std::string& path) { return TCheckedFile(FileServices::CreateEmpty(path)); }
 
-TCheckedFile TCheckedFile::CreateNew(const std::string& path)
-{
-    return TCheckedFile(FileServices::CreateNew(path));
-}
+TCheckedFile TCheckedFile::CreateNew(const std::string& path) { return TCheckedFile(FileServices::CreateNew(path)); }
 
 TCheckedFile::TCheckedFile(FileServices::THandle handle) : handle_(handle), readAhead_(FirstReadAhead) {}
 
 TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
-    : handle_(other.handle_),
-      open_(other.open_),
-      buffer_(std::move(other.buffer_)),
-      next_(other.next_),
-      end_(other.end_),
-      readAhead_(other.readAhead_),
-      position_(other.position_)
+    : handle_(other.handle_), open_(other.open_), buffer_(std::move(other.buffer_)), next_(other.next_),
+      end_(other.end_), readAhead_(other.readAhead_), position_(other.position_)
 {
     other.open_ = false;
 }

@@ -5,8 +5,8 @@
 #include "CheckedFile.h"
 #include "Failures.h"
 #include "FileServices.h"
-#include "Paths.h"
 #include "FrameSource.h"
+#include "Paths.h"
 #include "PngWriter.h"
 
 #include <atomic>
@@ -82,8 +82,8 @@ private:
 
 // The picture's whole file: for a bitmap the frame's own buffer, for a PNG
 // file `png`.
-std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TBamPalette& palette,
-                                            TPictureFormat format, std::vector<std::uint8_t>& png)
+std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TBamPalette& palette, TPictureFormat format,
+                                            std::vector<std::uint8_t>& png)
 {
     if (format == TPictureFormat::Bitmap) return EncodeBitmap(pixels);
     png = EncodeFramePng(pixels, palette, format == TPictureFormat::PngWithTransparentRuns);
@@ -125,8 +125,7 @@ TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& out
 
     TRunOutcome outcome;
     {
-        TFrameSource frames(input, header, palette, options.Format != TPictureFormat::Bitmap,
-                            options.SpareProcessor);
+        TFrameSource frames(input, header, palette, options.Format != TPictureFormat::Bitmap, options.SpareProcessor);
         std::vector<std::uint8_t> png;
         for (unsigned frameNumber = 1; frameNumber <= header.FrameCount; ++frameNumber) {
             if (options.Stop.stop_requested()) {

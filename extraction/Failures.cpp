@@ -12,6 +12,7 @@ EOutOfMemory::EOutOfMemory() : Exception("Zu wenig Arbeitsspeicher") {}
 
 std::string InOutErrorMessage(int code)
 {
+    // clang-format off
     switch (code) {
     case IoCode::FileNotFound:     return "Datei nicht gefunden";
     case IoCode::PathNotFound:     return "Ungültiger Dateiname";
@@ -21,13 +22,13 @@ std::string InOutErrorMessage(int code)
     case IoCode::DiskFull:         return "Zu wenig Speicherplatz";
     default:                       return "E/A-Fehler " + std::to_string(code);
     }
+    // clang-format on
 }
 
 std::string ShownMessage(const std::string& message)
 {
     // Compared as unsigned bytes, every byte of a UTF-8 encoded accented
     // letter sorts after '.', just as the letter itself does.
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + ".";
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
 }

@@ -14,6 +14,7 @@ namespace {
 // alike on both platforms.
 int WindowsCode(int error)
 {
+    // clang-format off
     switch (error) {
     case ENOENT:       return IoCode::FileNotFound;
     case ENOTDIR:
@@ -38,6 +39,7 @@ int WindowsCode(int error)
     case EIO:          return 1117; // ERROR_IO_DEVICE
     default:           return 31;   // ERROR_GEN_FAILURE
     }
+    // clang-format on
 }
 
 std::string ParentOf(const std::string& path)
@@ -50,8 +52,7 @@ std::string ParentOf(const std::string& path)
 // Windows tells the two apart.
 [[noreturn]] void RaiseOpenFailure(const std::string& path, int error)
 {
-    if (error == ENOENT && !FileServices::DirectoryExists(ParentOf(path)))
-        throw EInOutError(IoCode::PathNotFound);
+    if (error == ENOENT && !FileServices::DirectoryExists(ParentOf(path))) throw EInOutError(IoCode::PathNotFound);
     throw EInOutError(WindowsCode(error));
 }
 

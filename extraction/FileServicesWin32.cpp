@@ -11,10 +11,7 @@
 namespace {
 
 // The system's own numbers: a Windows program shows them as they come.
-[[noreturn]] void RaiseLastError()
-{
-    throw EInOutError(static_cast<int>(::GetLastError()));
-}
+[[noreturn]] void RaiseLastError() { throw EInOutError(static_cast<int>(::GetLastError())); }
 
 // Resolved against the working directory, with '/' turned into '\'; empty
 // when the system cannot resolve the path.
@@ -80,8 +77,7 @@ std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::siz
     DWORD got = 0;
     const auto asked = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
     // With a position, the end of the file is an error of its own.
-    if (!::ReadFile(Native(handle), buffer, asked, &got, &at) && ::GetLastError() != ERROR_HANDLE_EOF)
-        RaiseLastError();
+    if (!::ReadFile(Native(handle), buffer, asked, &got, &at) && ::GetLastError() != ERROR_HANDLE_EOF) RaiseLastError();
     return got;
 }
 

@@ -16,8 +16,8 @@ constexpr std::uint64_t MostBytesAhead = 2 << 20;
 
 }
 
-TFrameSource::TFrameSource(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
-                           bool keepIndices, bool spareProcessor)
+TFrameSource::TFrameSource(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, bool keepIndices,
+                           bool spareProcessor)
     : input_(input), header_(header), palette_(palette), spareProcessor_(spareProcessor)
 {
     if (keepIndices)
@@ -56,8 +56,7 @@ TPixelBuffer& TFrameSource::Next()
 // From the first frame large enough on, the thread decodes all the rest.
 bool TFrameSource::StartThread(unsigned frame, const TBamFrameEntry& entry)
 {
-    if (frame == header_.FrameCount || std::uint64_t{entry.Width} * entry.Height < LeastPixelsAhead ||
-        !spareProcessor_)
+    if (frame == header_.FrameCount || std::uint64_t{entry.Width} * entry.Height < LeastPixelsAhead || !spareProcessor_)
         return false;
     try {
         thread_ = std::thread(&TFrameSource::DecodeFrom, this, frame, entry);

@@ -23,7 +23,4 @@ std::string HomeDirectory()
 
 }
 
-std::string OutputDirectory()
-{
-    return Utf8(PathOf(HomeDirectory()) / "Windows" / "Desktop" / "WorkDir");
-}
+std::string OutputDirectory() { return Utf8(PathOf(HomeDirectory()) / "Windows" / "Desktop" / "WorkDir"); }

@@ -1,6 +1,3 @@
 #include "ExtractionRun.h"
 
-std::string OutputDirectory()
-{
-    return "C:\\Windows\\Desktop\\WorkDir";
-}
+std::string OutputDirectory() { return "C:\\Windows\\Desktop\\WorkDir"; }

@@ -30,10 +30,7 @@ void Reserve(std::unique_ptr<std::uint8_t[]>& block, std::size_t& capacity, std:
 
 }
 
-std::uint32_t RowStride(std::uint16_t width)
-{
-    return (3u * width + 3u) & ~3u;
-}
+std::uint32_t RowStride(std::uint16_t width) { return (3u * width + 3u) & ~3u; }
 
 void TPixelBuffer::RequireInRange(std::uint64_t pixelCount)
 {

@@ -16,8 +16,7 @@ std::vector<std::array<std::uint8_t, 3>> Colours(const TBamPalette& palette, std
 
 }
 
-std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TBamPalette& palette,
-                                         bool transparentRuns)
+std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TBamPalette& palette, bool transparentRuns)
 {
     static constexpr std::uint8_t SeeThrough = 0;
     TIndexedPicture picture;

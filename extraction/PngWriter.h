@@ -16,7 +16,7 @@
 struct TIndexedPicture {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
-    const std::uint8_t* Indices = nullptr;  // Width a row, the top row first
+    const std::uint8_t* Indices = nullptr;             // Width a row, the top row first
     std::vector<std::array<std::uint8_t, 3>> Colours;  // red, green, blue; as many as the highest index needs
     bool TransparentIndex0 = false;
 };
@@ -28,5 +28,4 @@ std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture);
 // The whole PNG file of a frame whose buffer kept its indices. A frame of no
 // pixels has no PNG form: it becomes one see-through pixel, so that the
 // numbering stays whole.
-std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TBamPalette& palette,
-                                         bool transparentRuns);
+std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TBamPalette& palette, bool transparentRuns);

@@ -4,10 +4,7 @@
 
 std::unique_ptr<TForm1> Form1;
 
-TForm1::TForm1()
-{
-    LoadLayout();
-}
+TForm1::TForm1() { LoadLayout(); }
 
 void TForm1::Button1Click()
 {

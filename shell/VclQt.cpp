@@ -71,10 +71,7 @@ void ApplyOuterSize(QWidget& window, const TForm& form)
     window.resize(form.Width - frame.width(), form.Height - frame.height());
 }
 
-QWidget* ControlOf(QWidget& window, const TButton* button)
-{
-    return window.findChild<QWidget*>(ToQt(button->Name));
-}
+QWidget* ControlOf(QWidget& window, const TButton* button) { return window.findChild<QWidget*>(ToQt(button->Name)); }
 
 // Remembers which control had the focus when the form was left, and gives
 // it back when the form is activated again.
@@ -176,8 +173,7 @@ bool TOpenDialog::Execute()
     dialog.setObjectName(ToQt(Name));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Without ofFileMustExist a typed name of no file comes back too.
-    dialog.setFileMode(Options.count(TOpenOption::ofFileMustExist) ? QFileDialog::ExistingFile
-                                                                    : QFileDialog::AnyFile);
+    dialog.setFileMode(Options.count(TOpenOption::ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setSizeGripEnabled(Options.count(TOpenOption::ofEnableSizing) != 0);
     const QStringList filters = NameFilters(Filter);

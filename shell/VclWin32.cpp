@@ -81,9 +81,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         }
         break;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: ::PostQuitMessage(0); return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -111,8 +109,8 @@ HWND MakeWindow(TForm& form, HFONT font)
 
     // No sizing border and no maximize box: the window keeps its size.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    const HWND window = ::CreateWindowExW(0, className.c_str(), Wide(form.Caption).c_str(), style, form.Left,
-                                          form.Top, form.Width, form.Height, nullptr, nullptr, instance, nullptr);
+    const HWND window = ::CreateWindowExW(0, className.c_str(), Wide(form.Caption).c_str(), style, form.Left, form.Top,
+                                          form.Width, form.Height, nullptr, nullptr, instance, nullptr);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 

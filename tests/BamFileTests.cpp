@@ -162,11 +162,7 @@ TEST_F(BamFileTest, FramesEndAtTheirPixelCount)
 TEST_F(BamFileTest, DataEndingEarlyIsCode100)
 {
     const TRawFrame cases[] = {
-        {3, 1, {0x05, 0x05}},
-        {3, 1, {0x05, 0x00}},
-        {300, 1, {0x00, 0xFF}},
-        {0, 0, {0x00}},
-        {0, 0, {}},
+        {3, 1, {0x05, 0x05}}, {3, 1, {0x05, 0x00}}, {300, 1, {0x00, 0xFF}}, {0, 0, {0x00}}, {0, 0, {}},
     };
     for (const auto& frame : cases) {
         Open({frame});
@@ -230,6 +226,5 @@ TEST_F(BamFileTest, OversizedFramesAreRefusedBeforeAnythingIsRead)
             EXPECT_EQ(InOutCode([&] { DecodeFrame(*file_, entry, palette_, buffer_); }), c.code) << c.width;
     }
 }
-
 
 }

@@ -24,12 +24,11 @@ TEST(BamMaker, EncodesBlackAsRunsOfAtMost256)
 
 TEST(BamMaker, ReadsFramesFromTheirPicture)
 {
-    const TBamDescription description = ParseBamDescription(
-        "colour a 1 2 3  # red, green, blue\n"
-        "frame\n"
-        "a.\n"
-        ".a\n"
-        "a.\n");
+    const TBamDescription description = ParseBamDescription("colour a 1 2 3  # red, green, blue\n"
+                                                            "frame\n"
+                                                            "a.\n"
+                                                            ".a\n"
+                                                            "a.\n");
     ASSERT_EQ(description.Frames.size(), 1u);
     EXPECT_EQ(description.Frames[0].Width, 2);
     EXPECT_EQ(description.Frames[0].Height, 3);

@@ -39,6 +39,7 @@ TBytes Concatenated(std::initializer_list<TBytes> parts)
 TEST(BitmapWriter, WritesTheHeaderThenRowsBottomUpEachLeftToRight)
 {
     const TBytes header = {
+        // clang-format off
         'B', 'M', 78, 0, 0, 0,  // bfType, bfSize = 54 + 2 rows of 12
         0, 0, 0, 0,             // bfReserved1, bfReserved2
         54, 0, 0, 0,            // bfOffBits
@@ -50,6 +51,7 @@ TEST(BitmapWriter, WritesTheHeaderThenRowsBottomUpEachLeftToRight)
         24, 0, 0, 0,            // biSizeImage
         0, 0, 0, 0, 0, 0, 0, 0, // biXPelsPerMeter, biYPelsPerMeter
         0, 0, 0, 0, 0, 0, 0, 0, // biClrUsed, biClrImportant
+        // clang-format on
     };
     const TBytes pad(3, 0);
     EXPECT_EQ(WrittenBitmap(3, 2), Concatenated({header, Pixels({3, 4, 5}), pad, Pixels({0, 1, 2}), pad}));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 TEST(CheckedFile, OpenAndCreateFailuresCarryTheWindowsCodes)
@@ -18,12 +17,8 @@ TEST(CheckedFile, OpenAndCreateFailuresCarryTheWindowsCodes)
         bool create;
         int code;
     } cases[] = {
-        {"missing.bam", false, 2},
-        {"missing-folder/x.bam", false, 3},
-        {"missing-folder/x.bmp", true, 3},
-        {"plain/x.bam", false, 3},
-        {"plain/x.bmp", true, 3},
-        {"folder", false, 5},
+        {"missing.bam", false, 2}, {"missing-folder/x.bam", false, 3}, {"missing-folder/x.bmp", true, 3},
+        {"plain/x.bam", false, 3}, {"plain/x.bmp", true, 3},           {"folder", false, 5},
         {"folder", true, 5},
     };
     for (const auto& c : cases) {
@@ -98,6 +93,5 @@ TEST(CheckedFile, WritesAndReadsBackAcrossItsReadBuffer)
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(input.Size(), static_cast<std::int64_t>(expected.size()));
 }
-
 
 }

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <thread>
 
-
 namespace {
 
 // The blue, green and red of pixel (x, y), y counted from the top, as any
@@ -103,8 +102,8 @@ TEST_F(ExtractionRunTest, FramesLargeAndSmallInAnyOrderComeOutAsTheyLook)
         const auto n = static_cast<unsigned>(description.Frames.size());
         for (unsigned y = 0; y < height; ++y)
             for (unsigned x = 0; x < width; ++x)
-                frame.Indices.push_back((x * y + n) % 7 == 0 ? 0
-                                                             : static_cast<std::uint8_t>(1 + (x + 3 * y + 17 * n) % 255));
+                frame.Indices.push_back(
+                    (x * y + n) % 7 == 0 ? 0 : static_cast<std::uint8_t>(1 + (x + 3 * y + 17 * n) % 255));
         description.Frames.push_back(frame);
     }
     const std::string input = Input(MakeBamFile(description));
@@ -267,7 +266,8 @@ TEST_F(ExtractionRunTest, AFileChangingWhileReadEndsInRightBitmapsOrCode100)
         for (std::size_t cut = 0; !done; cut = (cut + 97) % whole.size()) {
             std::filesystem::resize_file(input, cut);
             std::ofstream tail(input, std::ios::binary | std::ios::app);
-            tail.write(reinterpret_cast<const char*>(whole.data() + cut), static_cast<std::streamsize>(whole.size() - cut));
+            tail.write(reinterpret_cast<const char*>(whole.data() + cut),
+                       static_cast<std::streamsize>(whole.size() - cut));
         }
     });
     int completed = 0;

@@ -10,10 +10,10 @@
 
 #include <csignal>
 #include <fstream>
-#include <system_error>
-#include <thread>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -119,8 +119,10 @@ TEST(SystemLimits, AFullDiskIsCode101AndKeepsEveryEarlierBitmap)
     std::vector<std::string> kept;
     for (const std::string& name : names) {
         const TBytes bytes = ReadBytes(disk + "/" + name);
-        if (bytes == TBytes{'o', 'l', 'd'}) kept.push_back(name);
-        else EXPECT_EQ(bytes.size(), 30054u) << name;
+        if (bytes == TBytes{'o', 'l', 'd'})
+            kept.push_back(name);
+        else
+            EXPECT_EQ(bytes.size(), 30054u) << name;
     }
     ::umount(disk.c_str());
 

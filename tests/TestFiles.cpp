@@ -39,15 +39,9 @@ TBytes ReadBytes(const std::string& path)
     return TBytes(std::istreambuf_iterator<char>(file), {});
 }
 
-bool Exists(const std::string& path)
-{
-    return std::filesystem::exists(path);
-}
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-void MakeDirectory(const std::string& path)
-{
-    std::filesystem::create_directory(path);
-}
+void MakeDirectory(const std::string& path) { std::filesystem::create_directory(path); }
 
 std::vector<std::string> FileNamesIn(const std::string& directory)
 {

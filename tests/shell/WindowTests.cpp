@@ -119,7 +119,8 @@ private slots:
     {
         TModalAnswers answers;
         WriteBytes(home_ / "walk.bam", RawBamFile({{2, 1, {0x05, 0x06}}, {1, 1, {0x07}}}));
-        answers.Answer<QFileDialog>([&](QFileDialog* dialog) { ChooseInDialog(dialog, QString::fromStdString(home_ / "walk"), QString::fromStdString(home_ / "walk.bam"));
+        answers.Answer<QFileDialog>([&](QFileDialog* dialog) {
+            ChooseInDialog(dialog, QString::fromStdString(home_ / "walk"), QString::fromStdString(home_ / "walk.bam"));
         });
         QTest::mouseClick(Button(), Qt::LeftButton);
         // The typed name had no extension: the dialog added ".bam".
@@ -141,7 +142,8 @@ private slots:
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         QTest::mouseClick(Button(), Qt::LeftButton);
-        QCOMPARE(seen.title, QString::fromStdString(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())));
+        QCOMPARE(seen.title,
+                 QString::fromStdString(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())));
         QCOMPARE(seen.text, QString("Versuch hinter dem Dateiende zu lesen."));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -222,10 +224,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case") << "TIRVANE.EXE" << "Tirvane";
-        QTest::newRow("lower case") << "/usr/bin/tirvane" << "tirvane";
-        QTest::newRow("mixed, two dots") << "/opt/MyTool.Beta.exe" << "Mytool";
-        QTest::newRow("no name") << "/usr/bin/.hidden" << "";
+        QTest::newRow("upper case") << "TIRVANE.EXE"
+                                    << "Tirvane";
+        QTest::newRow("lower case") << "/usr/bin/tirvane"
+                                    << "tirvane";
+        QTest::newRow("mixed, two dots") << "/opt/MyTool.Beta.exe"
+                                         << "Mytool";
+        QTest::newRow("no name") << "/usr/bin/.hidden"
+                                 << "";
     }
     void titleFollowsTheExecutablesName()
     {
