@@ -66,7 +66,7 @@ std::string MakeInput(const fs::path& directory, const TCase& c)
                                   static_cast<std::uint8_t>(i * 7), 0};
     for (unsigned n = 0; n < c.frames; ++n) description.Frames.push_back(SpriteFrame(c.width, c.height, n));
     const std::vector<std::uint8_t> bytes = MakeBamFile(description);
-    const std::string path = (directory / (std::string(c.name) + ".bam")).string();
+    std::string path = (directory / (std::string(c.name) + ".bam")).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -151,6 +151,7 @@ double CopySeconds(std::size_t bytes, unsigned times, int runs)
 double RunSeconds(const std::vector<std::string>& command)
 {
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     // posix_spawn spares copying this process's page tables, which fork would time too.

@@ -12,7 +12,9 @@ namespace {
 // Drive C: on a system without drive letters: the user's home directory.
 std::string HomeDirectory()
 {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    // The program never changes its environment, so reading it is safe on any thread.
+    const char* home = std::getenv("HOME");  // NOLINT(concurrency-mt-unsafe)
+    if (home != nullptr && *home != '\0') return home;
     passwd entry{};
     passwd* found = nullptr;
     std::vector<char> strings(16 * 1024);

@@ -17,6 +17,7 @@ install_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev nlohmann-json3-dev libspng-dev)
 TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3)
+LINT_PACKAGES=(clang-format clang-tidy git)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils icoutils)
 
 # The 32-bit Windows programs run under Debian's 32-bit Wine. This machine's

@@ -21,6 +21,7 @@ constexpr TPixel Black{0, 0, 0};
 std::vector<TPixel> PixelsOfIndices(const std::vector<std::uint8_t>& indices)
 {
     std::vector<TPixel> pixels;
+    pixels.reserve(indices.size());
     for (const std::uint8_t index : indices) pixels.push_back(index == 0 ? Black : PaletteColour(index));
     return pixels;
 }

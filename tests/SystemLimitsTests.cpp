@@ -4,6 +4,7 @@
 #include "CheckedFile.h"
 #include "ExtractionRun.h"
 
+#include "Paths.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(SystemLimits, AFullDiskIsCode101AndKeepsEveryEarlierBitmap)
     const std::vector<std::string> names = FileNamesIn(disk);
     std::vector<std::string> kept;
     for (const std::string& name : names) {
-        const TBytes bytes = ReadBytes(disk + "/" + name);
+        const TBytes bytes = ReadBytes(Utf8(PathOf(disk) / name));
         if (bytes == TBytes{'o', 'l', 'd'})
             kept.push_back(name);
         else
