@@ -242,6 +242,32 @@ void MeasurePng(const std::string& cli, const fs::path& work)
     }
 }
 
+// A sprite sheet of every frame against a PNG file of each, and the sheet's
+// memory against its own size.
+void MeasureSheet(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nSprite sheet: tirvane-cli --sheet -t against -f png -t, side by side.\n");
+    std::printf("%-12s %10s %10s %7s %10s %14s %12s\n", "file", "sheet ms", "png ms", "ratio", "sheet KB",
+                "peak RSS MiB", "pixels MiB");
+    const fs::path sheets = work / "sheets", png = work / "png";
+    for (const char* name : {"typical", "large"}) {
+        const std::string input = (work / (std::string(name) + ".bam")).string();
+        const std::vector<std::string> sheet = {cli, "-q", "--sheet", "-t", "-o", sheets.string(), input};
+        const double ours = BestRunSeconds(sheet, sheets, 5);
+        const double frames = BestRunSeconds({cli, "-q", "-f", "png", "-t", "-o", png.string(), input}, png, 5);
+        const double peak = PeakMiB(sheet, work);
+        RunSeconds(sheet);
+        const double sheetKB = static_cast<double>(fs::file_size(sheets / (std::string(name) + ".png"))) / 1e3;
+        std::ifstream atlas(sheets / (std::string(name) + ".json"));
+        const std::string text((std::istreambuf_iterator<char>(atlas)), {});
+        const auto size = text.substr(text.rfind("\"size\""));
+        unsigned width = 0, height = 0;
+        std::sscanf(size.c_str(), "\"size\": { \"w\": %u, \"h\": %u", &width, &height);
+        std::printf("%-12s %10.1f %10.1f %7.2f %10.1f %14.1f %12.1f\n", name, ours * 1e3, frames * 1e3, ours / frames,
+                    sheetKB, peak, double(width) * height / (1 << 20));
+    }
+}
+
 // A collection: one folder of 200 small files, extracted one at a time and two at a time.
 void MeasureCollection(const std::string& cli, const fs::path& work)
 {
@@ -340,6 +366,7 @@ int main(int argc, char** argv)
         }
         MeasureAgainstCopy(cli, work);
         MeasurePng(cli, work);
+        MeasureSheet(cli, work);
         MeasureCollection(cli, work);
     }
     if (std::getenv("TIRVANE_BENCH_KEEP") == nullptr) fs::remove_all(work);

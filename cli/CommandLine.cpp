@@ -21,13 +21,15 @@ namespace {
 std::string NotEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
 
 struct TParser {
-    CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png)\n"
+    CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png),\n"
+                 "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json.\n"
                  "A folder stands for the .bam files in it and its subfolders; with several files\n"
-                 "each gets a folder of its own in the output directory.",
+                 "each gets a folder (or a sheet) of its own in the output directory.",
                  "tirvane-cli"};
     TSettings settings;
     std::string outputDirectory;
     std::string format = "bmp";
+    CLI::Option* formatOption = nullptr;
     bool transparent = false;
 
     TParser()
@@ -49,10 +51,17 @@ struct TParser {
         CLI::Option* list =
             app.add_flag("-l,--list", settings.list, "decode every file and list its frames, write nothing");
         app.add_flag("--json", settings.json, "with --list: the listing as JSON")->needs(list);
-        app.add_option("-f,--format", format, "what each frame becomes: bmp (24-bit bitmaps) or png")
-            ->option_text("FORMAT")
-            ->check(CLI::IsMember({"bmp", "png"}));
-        app.add_flag("-t,--transparent", transparent, "with png: runs see-through, palette pixels opaque");
+        formatOption = app.add_option("-f,--format", format, "what each frame becomes: bmp (24-bit bitmaps) or png")
+                           ->option_text("FORMAT")
+                           ->check(CLI::IsMember({"bmp", "png"}));
+        app.add_flag("-t,--transparent", transparent, "with png or --sheet: runs see-through, palette pixels opaque");
+        CLI::Option* sheet =
+            app.add_flag("--sheet", settings.sheet, "one PNG sprite sheet and its JSON atlas for each file")
+                ->excludes(list);
+        app.add_option("--padding", settings.sheetOptions.Padding, "with --sheet: N pixels between frames (default 1)")
+            ->option_text("N")
+            ->check(CLI::Range(0u, 1024u))
+            ->needs(sheet);
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }
@@ -60,7 +69,11 @@ struct TParser {
     // Made absolute so that every directory on it can be created.
     TSettings Settings(bool stderrIsTerminal)
     {
-        if (transparent && format != "png") throw TUsageError("--transparent goes with --format png");
+        if (settings.sheet && format != "png" && formatOption->count() > 0)
+            throw TUsageError("--sheet is a PNG picture: it goes with --format png or none");
+        if (settings.sheet) format = "png";
+        if (transparent && format != "png") throw TUsageError("--transparent goes with --format png or --sheet");
+        settings.sheetOptions.TransparentRuns = transparent;
         settings.format = format == "bmp" ? TPictureFormat::Bitmap
                           : transparent   ? TPictureFormat::PngWithTransparentRuns
                                           : TPictureFormat::Png;
@@ -74,7 +87,7 @@ struct TParser {
 TExitCode Run(const TSettings& settings)
 {
     if (settings.list) return ListAll(settings, FindInputFiles(settings));
-    if (IsSingleFile(settings)) return ExtractOne(settings);
+    if (IsSingleFile(settings) && !settings.sheet) return ExtractOne(settings);
     const std::vector<TInputFile> files = FindInputFiles(settings);
     RequireFoldersOfTheirOwn(files);
     return ExtractAll(settings, files);

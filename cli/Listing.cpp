@@ -89,7 +89,8 @@ TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& file
 {
     std::vector<TListing> listings(files.size());
     const auto list = [&](std::size_t i) { listings[i] = List(files[i]); };
-    RunInParallel(files.size(), settings.jobs, list, [] {}, {});
+    RunInParallel(
+        files.size(), settings.jobs, list, [] {}, [] { return false; });
 
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     bool anyFailed = false;

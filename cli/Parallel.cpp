@@ -9,7 +9,7 @@
 #include <vector>
 
 void RunInParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task,
-                   const std::function<void()>& tick, std::stop_token stop)
+                   const std::function<void()>& tick, const std::function<bool()>& stopRequested)
 {
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
@@ -19,7 +19,7 @@ void RunInParallel(std::size_t count, unsigned threads, const std::function<void
     std::vector<std::jthread> workers;
     for (std::size_t i = working; i > 0; --i) {
         workers.emplace_back([&] {
-            for (std::size_t index = next++; index < count && !stop.stop_requested(); index = next++) task(index);
+            for (std::size_t index = next++; index < count && !stopRequested(); index = next++) task(index);
             const std::lock_guard lock(mutex);
             if (--working == 0) allDone.notify_one();
         });

@@ -3,11 +3,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <stop_token>
 
-// Runs task(0) ... task(count - 1), each once, on `threads` threads; once a
-// stop is requested, no further task starts. Meanwhile the calling thread
+// Runs task(0) ... task(count - 1), each once, on `threads` threads; once
+// stopRequested says so, no further task starts. Meanwhile the calling thread
 // calls tick() about ten times a second, and once more at the end; it alone
 // does what tick does. task must not throw.
 void RunInParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task,
-                   const std::function<void()>& tick, std::stop_token stop);
+                   const std::function<void()>& tick, const std::function<bool()>& stopRequested);

@@ -7,10 +7,10 @@ TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress)
 {
 }
 
-std::string Counted(std::uint64_t pictures, TPictureFormat format)
+std::string Counted(std::uint64_t written, const TSettings& settings)
 {
-    const char* noun = format == TPictureFormat::Bitmap ? "bitmap" : "picture";
-    return std::to_string(pictures) + " " + noun + (pictures == 1 ? "" : "s");
+    const char* noun = settings.sheet ? "sheet" : settings.format == TPictureFormat::Bitmap ? "bitmap" : "picture";
+    return std::to_string(written) + " " + noun + (written == 1 ? "" : "s");
 }
 
 void TReporter::PictureWritten(std::uint64_t bytes)
@@ -58,11 +58,11 @@ void TReporter::Finish()
     for (const std::string& line : FailureLines(true)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-std::string TReporter::Summary(const std::string& outputDirectory, TPictureFormat format) const
+std::string TReporter::Summary(const TSettings& settings) const
 {
     const std::lock_guard lock(mutex_);
     return std::to_string(counts_.succeeded) + " of " + std::to_string(files_.size()) +
-           " files extracted: " + Counted(counts_.pictures, format) + " written to " + outputDirectory;
+           " files extracted: " + Counted(counts_.pictures, settings) + " written to " + settings.outputDirectory;
 }
 
 bool TReporter::AnyFailed() const

@@ -6,6 +6,7 @@
 
 #include "ExtractionRun.h"
 #include "InputFiles.h"
+#include "Settings.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,15 +15,15 @@
 #include <string>
 #include <vector>
 
-// "1 bitmap", "8 bitmaps", "8 pictures" (PNG files)
-std::string Counted(std::uint64_t pictures, TPictureFormat format);
+// "1 bitmap", "8 bitmaps", "8 pictures" (PNG files), "2 sheets"
+std::string Counted(std::uint64_t written, const TSettings& settings);
 
 class TReporter {
 public:
     TReporter(const std::vector<TInputFile>& files, bool showProgress);
 
     // From any thread.
-    void PictureWritten(std::uint64_t bytes);
+    void PictureWritten(std::uint64_t bytes);               // or a sheet
     void FileDone(std::size_t index, std::string failure);  // an empty failure: it succeeded
     // A file stopped part-way, or never started, is not told at all.
 
@@ -31,8 +32,8 @@ public:
     // After the last Tick: the failure lines still due, also those behind a
     // file that never ended, and the progress line cleared.
     void Finish();
-    // "S of N files extracted: B bitmaps written to DIR" (or "B pictures" for PNG)
-    std::string Summary(const std::string& outputDirectory, TPictureFormat format) const;
+    // "S of N files extracted: B bitmaps written to DIR" (or pictures, or sheets)
+    std::string Summary(const TSettings& settings) const;
     bool AnyFailed() const;
 
 private:

@@ -22,6 +22,8 @@ struct TSettings {
     unsigned jobs = 1;
     unsigned processors = 1;
     TPictureFormat format = TPictureFormat::Bitmap;
+    bool sheet = false;  // a sprite sheet and its atlas for each file, not a picture per frame
+    TSheetOptions sheetOptions;
     bool list = false;
     bool json = false;
     bool quiet = false;

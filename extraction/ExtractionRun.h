@@ -2,10 +2,11 @@
 // 1.bmp, 2.bmp, ... into the output directory.
 #pragma once
 
+#include "SpriteSheet.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <stop_token>
 #include <string>
 
 // "C:\Windows\Desktop\WorkDir"; on a system without drive letters, drive C:
@@ -36,9 +37,9 @@ struct TRunOptions {
     // large frame on it while the last one is written. Runs side by side
     // keep the processors busy already.
     bool SpareProcessor = false;
-    // Looked at before each frame: once a stop is requested, the run ends
-    // there, with every picture before it in place and no file half written.
-    std::stop_token Stop;
+    // Asked before each frame: once it says so, the run ends there, with
+    // every picture before it in place and no file half written.
+    std::function<bool()> StopRequested;
 };
 
 struct TRunOutcome {
@@ -51,6 +52,12 @@ struct TRunOutcome {
 // and renamed once complete, so runs into one directory never meet in a file.
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options = {});
+// The animation as a sprite sheet, NAME.png, and its atlas, NAME.json, where
+// NAME is sheetName; each written whole under a temporary name, the picture
+// put in place first. A run that fails writes neither, and an earlier sheet
+// of that name stays whole. Returns the bytes written.
+std::uint64_t ExtractBamSheet(const std::string& fileName, const std::string& sheetName, const TSheetOptions& options);
+
 // As the window program runs it: into the output directory, with a spare
 // processor when there are two or more.
 void ExtractBamFrames(const std::string& fileName);

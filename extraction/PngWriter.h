@@ -25,6 +25,10 @@ struct TIndexedPicture {
 // Raises EOutOfMemory when it cannot get its memory.
 std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture);
 
+// The animation's colours as a PNG palette of `count` entries, index 0 the
+// black of runs.
+std::vector<std::array<std::uint8_t, 3>> PngColours(const TBamPalette& palette, std::size_t count);
+
 // The whole PNG file of a frame whose buffer kept its indices. A frame of no
 // pixels has no PNG form: it becomes one see-through pixel, so that the
 // numbering stays whole.

@@ -18,6 +18,14 @@ install_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev nlohmann-json3-dev libspng-dev)
 TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3)
 LINT_PACKAGES=(clang-format clang-tidy git)
+
+# The browser tests: Debian's Chromium, driven through the npm packages that
+# tests/browser/package-lock.json pins.
+install_browser_tests() {
+    install_packages chromium
+    command -v npm >/dev/null || install_packages nodejs npm
+    [ -d tests/browser/node_modules ] || npm ci --prefix tests/browser --no-audit --no-fund
+}
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils icoutils)
 
 # The 32-bit Windows programs run under Debian's 32-bit Wine. This machine's

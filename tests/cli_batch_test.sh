@@ -65,6 +65,25 @@ check "a clash names both files" "tirvane-cli: walk.bam and clash${sep}walk.bam 
     "${err% *}"
 check "a clash writes nothing" "no" "$([ -e clashing ] && echo yes || echo no)"
 
+# Sprite sheets: NAME.png and NAME.json where a collection's folders would be.
+sheets_in() { (cd "$work/$1" 2>/dev/null && find . -type f | LC_ALL=C sort | xargs); }
+run --sheet -t -o sheets walk.bam sprites
+check "sheets: status" 0 "$status"
+check "sheets: a picture and an atlas for each file, named as its folder would be" \
+    "./monsters/orc.json ./monsters/orc.png ./walk.json ./walk.png ./Über.json ./Über.png" "$(sheets_in sheets)"
+check "sheets: the summary" "3 of 3 files extracted: 3 sheets written to" "${out% *}"
+check "sheets: the atlas names its picture and its animation" "walk.png 1 2 3 4 5 6 7 8" \
+    "$(tr -d ' \n\r' <sheets/walk.json | sed 's/.*"animations":{"walk":\[\([^]]*\)\].*"image":"\([^"]*\)".*/\2 \1/; s/"//g; s/,/ /g')"
+run --sheet -o one walk.bam
+check "a sheet of one file" "0 ./walk.json ./walk.png" "$status $(sheets_in one)"
+run --sheet -o cut-sheets cut.bam walk.bam
+check "a damaged file: its line, and no sheet of it" "1 cut.bam: Versuch hinter dem Dateiende zu lesen. ./walk.json ./walk.png" \
+    "$status $err $(sheets_in cut-sheets)"
+for wrong in "--sheet -f bmp" "--sheet --list" "--padding 2"; do
+    run $wrong -o wrong walk.bam
+    check "usage: $wrong" "2 no" "$status $([ -e wrong ] && echo yes || echo no)"
+done
+
 if [ -n "$runner" ]; then
     finish
     exit

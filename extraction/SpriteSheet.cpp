@@ -1,0 +1,208 @@
+#include "SpriteSheet.h"
+
+#include "Failures.h"
+#include "PngWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+namespace {
+
+std::uint64_t CeilingOfSquareRoot(std::uint64_t value)
+{
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(value)));
+    while (root * root < value) ++root;
+    while (root > 0 && (root - 1) * (root - 1) >= value) --root;
+    return root;
+}
+
+// Left to right in rows no wider than rowWidth; nothing when a side would
+// pass MostSheetSide.
+std::optional<TSheetLayout> Shelves(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes,
+                                    std::uint32_t padding, std::uint64_t rowWidth)
+{
+    TSheetLayout layout;
+    std::uint64_t x = 0, y = 0, rowHeight = 0, width = 1;
+    for (const auto& [w, h] : sizes) {
+        if (x > 0 && x + w > rowWidth) {
+            y += rowHeight + padding;
+            x = rowHeight = 0;
+        }
+        if (x + w > MostSheetSide || y + h > MostSheetSide) return std::nullopt;
+        layout.Places.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), w, h});
+        width = std::max(width, x + w);
+        rowHeight = std::max<std::uint64_t>(rowHeight, h);
+        x += w + padding;
+    }
+    layout.Width = static_cast<std::uint32_t>(width);
+    layout.Height = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, y + rowHeight));
+    return layout;
+}
+
+// A frame of no pixels is one pixel of index 0 on the sheet.
+std::pair<std::uint32_t, std::uint32_t> SheetSize(const TBamFrameEntry& entry)
+{
+    if (std::uint32_t{entry.Width} * entry.Height == 0) return {1, 1};
+    return {entry.Width, entry.Height};
+}
+
+// The frame's indices, one a pixel, the top row first.
+std::string_view IndicesOf(const TPixelBuffer& buffer)
+{
+    static constexpr char Background = 0;
+    if (buffer.Count() == 0) return {&Background, 1};
+    return {reinterpret_cast<const char*>(buffer.IndexRow(0)), buffer.Count()};
+}
+
+// The frames and the rectangles they are drawn into: frames alike share one.
+struct TSheetFrames {
+    std::vector<TBamFrameEntry> Entries;    // each frame's, as first read
+    std::vector<std::size_t> RectangleOf;   // each frame's rectangle
+    std::vector<std::size_t> FirstFrameOf;  // each rectangle's first frame, which draws it
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Sizes() const
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
+        sizes.reserve(FirstFrameOf.size());
+        for (const std::size_t frame : FirstFrameOf) sizes.push_back(SheetSize(Entries[frame]));
+        return sizes;
+    }
+};
+
+// The first reading: each frame's entry, and which frames look alike by
+// their size and a hash of their pixels.
+TSheetFrames FindFramesAlike(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
+                             TPixelBuffer& buffer)
+{
+    TSheetFrames frames;
+    std::map<std::tuple<std::uint32_t, std::uint32_t, std::size_t>, std::size_t> rectangleByLook;
+    for (unsigned number = 1; number <= header.FrameCount; ++number) {
+        const TBamFrameEntry entry = ReadFrameEntry(input, header, number);
+        DecodeFrame(input, entry, palette, buffer);
+        const auto [width, height] = SheetSize(entry);
+        const auto look = std::make_tuple(width, height, std::hash<std::string_view>{}(IndicesOf(buffer)));
+        const auto [rectangle, added] = rectangleByLook.emplace(look, frames.FirstFrameOf.size());
+        if (added) frames.FirstFrameOf.push_back(frames.Entries.size());
+        frames.RectangleOf.push_back(rectangle->second);
+        frames.Entries.push_back(entry);
+    }
+    return frames;
+}
+
+// The second reading: each rectangle drawn by its first frame; every other
+// frame of it compared with what is drawn. Returns the frames that differ
+// after all (their hashes met by chance, or the file changed), and the
+// highest index drawn.
+std::vector<std::size_t> DrawFrames(TCheckedFile& input, const TBamPalette& palette, const TSheetFrames& frames,
+                                    const TSheetLayout& layout, std::vector<std::uint8_t>& sheet, TPixelBuffer& buffer,
+                                    std::uint8_t& highest)
+{
+    std::vector<std::size_t> differing;
+    for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
+        DecodeFrame(input, frames.Entries[frame], palette, buffer);
+        const std::string_view indices = IndicesOf(buffer);
+        const std::size_t rectangle = frames.RectangleOf[frame];
+        const TSheetPlace& place = layout.Places[rectangle];
+        const bool draws = frames.FirstFrameOf[rectangle] == frame;
+        bool alike = true;
+        for (std::uint32_t row = 0; row < place.Height; ++row) {
+            std::uint8_t* to = sheet.data() + (std::size_t{place.Y} + row) * layout.Width + place.X;
+            const char* from = indices.data() + std::size_t{row} * place.Width;
+            if (draws)
+                std::memcpy(to, from, place.Width);
+            else
+                alike = alike && std::memcmp(to, from, place.Width) == 0;
+        }
+        if (!alike) differing.push_back(frame);
+        if (draws)
+            for (const char index : indices) highest = std::max(highest, static_cast<std::uint8_t>(index));
+    }
+    return differing;
+}
+
+std::string Atlas(const std::string& name, const TSheetFrames& frames, const TSheetLayout& layout)
+{
+    using TJson = nlohmann::ordered_json;
+    TJson entries = TJson::object();
+    TJson animation = TJson::array();
+    for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
+        const TSheetPlace& place = layout.Places[frames.RectangleOf[frame]];
+        const std::string number = std::to_string(frame + 1);  // as the pictures are named
+        entries[number] = {{"frame", {{"x", place.X}, {"y", place.Y}, {"w", place.Width}, {"h", place.Height}}},
+                           {"rotated", false},
+                           {"trimmed", false},
+                           {"spriteSourceSize", {{"x", 0}, {"y", 0}, {"w", place.Width}, {"h", place.Height}}},
+                           {"sourceSize", {{"w", place.Width}, {"h", place.Height}}}};
+        animation.push_back(number);
+    }
+    const TJson atlas = {{"frames", entries},
+                         {"animations", {{name, animation}}},
+                         {"meta",
+                          {{"app", "tirvane"},
+                           {"version", TIRVANE_VERSION},
+                           {"image", name + ".png"},
+                           {"format", "RGBA8888"},
+                           {"size", {{"w", layout.Width}, {"h", layout.Height}}},
+                           {"scale", "1"}}}};
+    return atlas.dump(2, ' ', false, TJson::error_handler_t::replace) + "\n";
+}
+
+}
+
+TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding)
+{
+    std::uint64_t area = 0, widest = 1;
+    for (const auto& [w, h] : sizes) {
+        area += (std::uint64_t{w} + padding) * (std::uint64_t{h} + padding);
+        widest = std::max<std::uint64_t>(widest, w);
+    }
+    // Of rows somewhat wider than the square root of the area, the width that
+    // makes the longer side shortest; rows as wide as allowed only when every
+    // such sheet would be too tall.
+    const std::uint64_t square = std::max(widest, CeilingOfSquareRoot(area));
+    std::optional<TSheetLayout> best;
+    for (std::uint64_t step = 0; step <= 20; ++step) {
+        const std::optional<TSheetLayout> layout = Shelves(sizes, padding, square + square * step / 20);
+        if (layout && (!best || std::max(layout->Width, layout->Height) < std::max(best->Width, best->Height)))
+            best = layout;
+    }
+    if (!best) best = Shelves(sizes, padding, MostSheetSide);
+    if (best) return *best;
+    throw Exception("the frames do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
+                    std::to_string(MostSheetSide) + " pixels");
+}
+
+TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TSheetOptions& options)
+{
+    TBamHeader header;
+    TBamPalette palette;
+    ReadBamHeader(input, header, palette);
+    TPixelBuffer buffer;
+    buffer.KeepIndices();
+    TSheetFrames frames = FindFramesAlike(input, header, palette, buffer);
+
+    for (;;) {
+        const TSheetLayout layout = LayOutSheet(frames.Sizes(), options.Padding);
+        std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
+        std::uint8_t highest = 0;
+        const std::vector<std::size_t> differing = DrawFrames(input, palette, frames, layout, sheet, buffer, highest);
+        if (differing.empty()) {
+            const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(), PngColours(palette, highest + 1u),
+                                          options.TransparentRuns};
+            return {EncodePng(picture), Atlas(name, frames, layout)};
+        }
+        // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.
+        for (const std::size_t frame : differing) {
+            frames.RectangleOf[frame] = frames.FirstFrameOf.size();
+            frames.FirstFrameOf.push_back(frame);
+        }
+    }
+}

@@ -1,0 +1,50 @@
+// Every frame of an animation in one picture, a sprite sheet, with the atlas
+// that says where each frame lies: the "JSON (Hash)" atlas format that game
+// engines and web frameworks load as it is.
+#pragma once
+
+#include "BamFile.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What current graphics processors load as one texture.
+constexpr std::uint32_t MostSheetSide = 16384;
+
+struct TSheetOptions {
+    bool TransparentRuns = false;  // index 0, the black of runs, see-through
+    std::uint32_t Padding = 1;     // pixels between frames, so that filtering does not bleed
+};
+
+struct TSheetPlace {
+    std::uint32_t X = 0;
+    std::uint32_t Y = 0;
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+};
+
+struct TSheetLayout {
+    std::uint32_t Width = 1;
+    std::uint32_t Height = 1;
+    std::vector<TSheetPlace> Places;  // one for each size, in their order
+};
+
+// Rectangles of these sizes (width, height) in their order, left to right in
+// rows, `padding` apart; the rows as wide as makes the sheet closest to
+// square, or as wide as allowed when that is too tall. Raises Exception when they
+// cannot fit within MostSheetSide.
+TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding);
+
+struct TSpriteSheet {
+    std::vector<std::uint8_t> Png;  // indexed under the animation's palette, as each frame's PNG is
+    std::string Atlas;              // JSON
+};
+
+// Reads every frame of the open animation file, from its header on. Frames
+// alike in size and pixels share one rectangle; a frame of no pixels gets a
+// rectangle of 1 x 1 of index 0. `name` is the sheet's name without its
+// extension: the atlas names "<name>.png" and an animation "<name>". Raises
+// the failures of a run, and Exception when the frames cannot fit.
+TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TSheetOptions& options);

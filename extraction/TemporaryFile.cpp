@@ -1,0 +1,56 @@
+#include "TemporaryFile.h"
+
+#include "Failures.h"
+#include "FileServices.h"
+
+#include <atomic>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+// A part of a file name that no other run picks: random for each process,
+// counted within it.
+std::string UniquePart()
+{
+    static std::atomic<std::uint64_t> next{std::uint64_t{std::random_device{}()} << 32 | std::random_device{}()};
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(next++));
+    return text;
+}
+
+}
+
+TTemporaryFile::TTemporaryFile(const std::string& finalName) : finalName_(finalName)
+{
+    // A name already taken is vanishingly rare; another is tried, and the
+    // file that has it is left alone.
+    for (int attempt = 1; !file_; ++attempt) {
+        name_ = finalName + "." + UniquePart() + ".part";
+        try {
+            file_.emplace(TCheckedFile::CreateNew(name_));
+        } catch (const EInOutError& failure) {
+            if (failure.ErrorCode() != IoCode::FileExists || attempt == 8) throw;
+        }
+    }
+}
+
+TTemporaryFile::~TTemporaryFile()
+{
+    file_.reset();  // closed first: Windows removes no open file
+    if (!inPlace_) FileServices::RemoveQuietly(name_);
+}
+
+void TTemporaryFile::PutInPlace()
+{
+    file_->Close();
+    FileServices::Rename(name_, finalName_);
+    inPlace_ = true;
+}
+
+void WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes)
+{
+    TTemporaryFile output(name);
+    output.File().Write(bytes.data(), bytes.size());
+    output.PutInPlace();
+}

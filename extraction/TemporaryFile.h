@@ -1,0 +1,33 @@
+// A file under a name of its own, "NAME.<unique>.part", until it is
+// complete and put in place under NAME. Made exclusively, so that no other
+// run can empty it or rename it away; removed unless it was put in place.
+#pragma once
+
+#include "CheckedFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+class TTemporaryFile {
+public:
+    explicit TTemporaryFile(const std::string& finalName);
+    ~TTemporaryFile();
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    TCheckedFile& File() { return *file_; }
+    // Closes it and replaces a file of the final name at once, whole for whole.
+    void PutInPlace();
+
+private:
+    std::string finalName_;
+    std::string name_;
+    std::optional<TCheckedFile> file_;
+    bool inPlace_ = false;
+};
+
+// Written under a temporary name and renamed once complete, so that a failed
+// write never replaces an earlier file of the same name.
+void WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes);

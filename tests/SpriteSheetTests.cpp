@@ -1,0 +1,195 @@
+// Sprite sheets read back by an independent PNG decoder and cut by their
+// atlas: every frame against its own PNG picture, pixel and alpha.
+#include "ExtractionRun.h"
+#include "PngReader.h"
+#include "SpriteSheet.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using TRgba = std::array<std::uint8_t, 4>;
+using TSizes = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// Frames of odd sizes and asymmetric pixels, two of them alike (2 and 5),
+// one alike in size only (4), one of no pixels (6), and runs everywhere.
+TBytes AnimationWithFramesAlike()
+{
+    const TRawFrame second{5, 3, {0x01, 0x00, 0x01, 0x07, 0x09, 0x00, 0x00, 0x0B, 0x0C, 0x0D, 0x00, 0x02, 0x00, 0x02}};
+    TRawFrame fourth = second;
+    fourth.Data[3] = 0x08;
+    return RawBamFile({{3, 2, {0x05, 0x00, 0x00, 0x06, 0x07, 0xFE, 0x00, 0x00}},
+                       second,
+                       {1, 4, {0x00, 0x01, 0x10, 0x11}},
+                       fourth,
+                       second,
+                       {0, 9, {0x00, 0x00}},
+                       {7, 1, {0x20, 0x21, 0x00, 0x03, 0x22}}});
+}
+
+struct TCutFrame {
+    TSheetPlace Place;
+    std::vector<TRgba> Pixels;
+};
+
+// The sheet's frames, in order, cut out by the atlas.
+std::vector<TCutFrame> CutOut(const TDecodedPng& sheet, const nlohmann::json& atlas)
+{
+    std::vector<TCutFrame> frames;
+    for (std::size_t n = 1; atlas["frames"].contains(std::to_string(n)); ++n) {
+        const nlohmann::json& frame = atlas["frames"][std::to_string(n)]["frame"];
+        TCutFrame cut{{frame["x"], frame["y"], frame["w"], frame["h"]}, {}};
+        for (std::uint32_t y = cut.Place.Y; y < cut.Place.Y + cut.Place.Height; ++y)
+            for (std::uint32_t x = cut.Place.X; x < cut.Place.X + cut.Place.Width; ++x)
+                cut.Pixels.push_back(sheet.Pixels.at(std::size_t{y} * sheet.Width + x));
+        frames.push_back(cut);
+    }
+    return frames;
+}
+
+class SpriteSheetTest : public testing::Test {
+protected:
+    std::string Input(const TBytes& bytes)
+    {
+        WriteBytes(directory_ / "walk.bam", bytes);
+        return directory_ / "walk.bam";
+    }
+    std::string Sheet() const { return directory_ / "sheets/walk"; }
+    nlohmann::json Atlas() const { return nlohmann::json::parse(ReadBytes(Sheet() + ".json")); }
+
+    // Each frame as its own PNG picture, read back.
+    std::vector<TDecodedPng> FramePictures(const std::string& input, bool transparent)
+    {
+        TRunOptions options;
+        options.Format = transparent ? TPictureFormat::PngWithTransparentRuns : TPictureFormat::Png;
+        const std::size_t count = ExtractBamFrames(input, directory_ / "frames", options).Pictures;
+        std::vector<TDecodedPng> pictures;
+        for (unsigned n = 1; n <= count; ++n)
+            pictures.push_back(DecodePng(ReadBytes(PictureFileName(directory_ / "frames", n, options.Format))));
+        return pictures;
+    }
+
+    TTemporaryDirectory directory_;
+};
+
+TEST_F(SpriteSheetTest, EachFrameCutOutByTheAtlasIsItsOwnPicture)
+{
+    const std::string input = Input(AnimationWithFramesAlike());
+    for (const bool transparent : {false, true}) {
+        for (const std::uint32_t padding : {0u, 1u, 3u}) {
+            ExtractBamSheet(input, Sheet(), {transparent, padding});
+            const TDecodedPng sheet = DecodePng(ReadBytes(Sheet() + ".png"));
+            const std::vector<TCutFrame> cut = CutOut(sheet, Atlas());
+            const std::vector<TDecodedPng> pictures = FramePictures(input, transparent);
+            ASSERT_EQ(cut.size(), pictures.size());
+            for (std::size_t i = 0; i < cut.size(); ++i) {
+                const std::string what = "frame " + std::to_string(i + 1) + ", padding " + std::to_string(padding) +
+                                         (transparent ? ", see-through" : "");
+                EXPECT_EQ(cut[i].Place.Width, pictures[i].Width) << what;
+                EXPECT_EQ(cut[i].Place.Height, pictures[i].Height) << what;
+                // A frame of no pixels is see-through as its own picture, black on an opaque sheet.
+                if (transparent || i != 5) {
+                    EXPECT_EQ(cut[i].Pixels, pictures[i].Pixels) << what;
+                }
+            }
+            EXPECT_EQ(sheet.CarriesTransparency, transparent);
+        }
+    }
+}
+
+TEST_F(SpriteSheetTest, FramesAlikeShareARectangleAndTheRestKeepTheirPadding)
+{
+    ExtractBamSheet(Input(AnimationWithFramesAlike()), Sheet(), {false, 3});
+    const nlohmann::json atlas = Atlas();
+    std::vector<TSheetPlace> places;
+    for (const TCutFrame& frame : CutOut(DecodePng(ReadBytes(Sheet() + ".png")), atlas)) places.push_back(frame.Place);
+    ASSERT_EQ(places.size(), 7u);
+    EXPECT_EQ(std::tie(places[1].X, places[1].Y), std::tie(places[4].X, places[4].Y));
+    EXPECT_NE(std::tie(places[1].X, places[1].Y), std::tie(places[3].X, places[3].Y));
+    std::set<std::pair<std::uint32_t, std::uint32_t>> corners;
+    for (const TSheetPlace& place : places) corners.insert({place.X, place.Y});
+    EXPECT_EQ(corners.size(), 6u);
+    EXPECT_EQ(atlas["animations"]["walk"], nlohmann::json({"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(atlas["meta"]["image"], "walk.png");
+    EXPECT_EQ(atlas["frames"]["6"]["sourceSize"], nlohmann::json({{"w", 1}, {"h", 1}}));
+}
+
+// However many rectangles and whatever their padding: inside the sheet, in
+// order, and never nearer each other than the padding.
+TEST(SheetLayout, KeepsRectanglesInOrderApartAndTheSheetCloseToSquare)
+{
+    const struct {
+        TSizes sizes;
+        std::uint32_t padding;
+    } cases[] = {
+        {TSizes(100, {400, 400}), 1},
+        {TSizes(7, {1, 1}), 0},
+        {{{3, 2}, {500, 1}, {1, 500}, {40, 40}, {41, 39}, {2, 300}, {90, 1}}, 3},
+        {TSizes(1, {16384, 16384}), 1},
+    };
+    for (const auto& c : cases) {
+        const TSheetLayout layout = LayOutSheet(c.sizes, c.padding);
+        ASSERT_EQ(layout.Places.size(), c.sizes.size());
+        for (std::size_t i = 0; i < layout.Places.size(); ++i) {
+            const TSheetPlace& a = layout.Places[i];
+            EXPECT_EQ(std::make_pair(a.Width, a.Height), c.sizes[i]);
+            EXPECT_LE(a.X + a.Width, layout.Width);
+            EXPECT_LE(a.Y + a.Height, layout.Height);
+            if (i > 0) {
+                EXPECT_TRUE(a.Y > layout.Places[i - 1].Y || a.X > layout.Places[i - 1].X) << i;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                const TSheetPlace& b = layout.Places[j];
+                const bool apart = a.X >= b.X + b.Width + c.padding || b.X >= a.X + a.Width + c.padding ||
+                                   a.Y >= b.Y + b.Height + c.padding || b.Y >= a.Y + a.Height + c.padding;
+                EXPECT_TRUE(apart) << j << " and " << i;
+            }
+        }
+        EXPECT_LE(std::max(layout.Width, layout.Height), 2 * std::min(layout.Width, layout.Height) + 1)
+            << c.sizes.size() << " rectangles";
+    }
+}
+
+TEST(SheetLayout, RefusesFramesThatCannotFit)
+{
+    for (const auto& [sizes, padding] : std::vector<std::pair<TSizes, std::uint32_t>>{
+             {{{16385, 1}}, 0},            // wider than a sheet may be
+             {TSizes(300, {1, 1}), 1024},  // tiny frames, padding of a thousand
+             {TSizes(2, {16384, 9000}), 0},
+         })
+        EXPECT_THROW(LayOutSheet(sizes, padding), Exception) << sizes.size() << " rectangles";
+    EXPECT_NO_THROW(LayOutSheet(TSizes(250, {1, 1}), 1024));  // 16 in each of 16 rows
+}
+
+TEST_F(SpriteSheetTest, ADamagedFileWritesNoSheetAndLeavesTheEarlierOneWhole)
+{
+    const TBytes whole = AnimationWithFramesAlike();
+    ExtractBamSheet(Input(whole), Sheet(), {});
+    const TBytes png = ReadBytes(Sheet() + ".png");
+    const TBytes json = ReadBytes(Sheet() + ".json");
+
+    const TBytes cut(whole.begin(), whole.end() - 3);  // the last frame's data ends early
+    EXPECT_EQ(InOutCode([&] { ExtractBamSheet(Input(cut), Sheet(), {}); }), 100);
+    EXPECT_EQ(ReadBytes(Sheet() + ".png"), png);
+    EXPECT_EQ(ReadBytes(Sheet() + ".json"), json);
+    EXPECT_EQ(FileNamesIn(directory_ / "sheets"), (std::vector<std::string>{"walk.json", "walk.png"}));
+}
+
+TEST_F(SpriteSheetTest, FramesThatCannotFitOnOneSheetFailWithoutASheet)
+{
+    // 300 different frames, a thousand pixels apart: 16 rows of 16 at the most.
+    std::vector<TRawFrame> frames;
+    for (int i = 0; i < 300; ++i)
+        frames.push_back({2, 1, {static_cast<std::uint8_t>(i % 255 + 1), static_cast<std::uint8_t>(i / 255 + 1)}});
+    TSheetOptions options;
+    options.Padding = 1024;
+    EXPECT_THROW(ExtractBamSheet(Input(RawBamFile(frames)), Sheet(), options), Exception);
+    EXPECT_FALSE(Exists(Sheet() + ".png"));
+}
+
+}

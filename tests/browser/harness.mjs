@@ -1,0 +1,66 @@
+// The browser tests' small harness: a folder served on 127.0.0.1, and a page
+// of it in Debian's Chromium, headless, which may fetch nothing from anywhere
+// else. Whatever the page logs as an error, throws, or tries to fetch from
+// elsewhere is collected for the test to check.
+import fs from "node:fs/promises";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const types = {
+    ".html": "text/html",
+    ".js": "text/javascript",
+    ".mjs": "text/javascript",
+    ".json": "application/json",
+    ".png": "image/png",
+    ".wasm": "application/wasm",
+};
+
+// Serves root, and each of `extra`'s paths from the file it names.
+export async function serve(root, extra = {}) {
+    const server = http.createServer(async (request, response) => {
+        const wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+        const file = extra[wanted] ?? path.join(root, path.normalize(wanted));
+        try {
+            const body = await fs.readFile(file);
+            response.writeHead(200, { "content-type": types[path.extname(file)] ?? "application/octet-stream" });
+            response.end(body);
+        } catch {
+            response.writeHead(404).end();
+        }
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+}
+
+// Opens url and hands the page to action, with the list of its errors.
+export async function withPage(url, action) {
+    const profile = await fs.mkdtemp(path.join(os.tmpdir(), "tirvane-chromium-"));
+    const browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+        headless: true,
+        userDataDir: profile,
+        // As root, without a GPU, and without Chromium's own calls home,
+        // which this machine's closed network would refuse.
+        args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    });
+    try {
+        const page = await browser.newPage();
+        const errors = [];
+        const origin = new URL(url).origin;
+        page.on("pageerror", (error) => errors.push(error.message));
+        page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+        page.on("request", (request) => {
+            const where = request.url();
+            if (!where.startsWith(origin) && !where.startsWith("data:") && !where.startsWith("blob:"))
+                errors.push(`fetched ${where}`);
+        });
+        await page.goto(url);
+        return await action(page, errors);
+    } finally {
+        await browser.close();
+        await fs.rm(profile, { recursive: true, force: true });
+    }
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sprite sheets loaded by a real consumer: PixiJS in headless Chromium reads
+# each atlas and cuts the sheet into textures, which must hold the pixels of
+# each frame's own PNG picture. The packages are those of tests/browser's
+# package-lock.json, which scripts/test installs.
+# Usage: sheet_browser_test.sh CLI MAKEBAM SAMPLES
+set -u
+cli=$1 makebam=$2 samples=$3
+browser=$(cd "$(dirname "$0")/browser" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/check.sh"
+
+# The sample, and the sample twice over: sixteen frames, each alike with another.
+cp "$samples/bouncing-ball.bam" "$work/ball.bam"
+{ cat "$samples/bouncing-ball.txt"; sed -n '/^frame/,$p' "$samples/bouncing-ball.txt"; } >"$work/twice.txt"
+"$makebam" "$work/twice.txt" "$work/twice.bam" || exit 1
+
+loaded() {  # loaded NAME FRAMES OPTIONS...: what PixiJS makes of NAME's sheet
+    local name=$1 frames=$2
+    shift 2
+    rm -rf "$work/page" && mkdir "$work/page"
+    "$cli" -q --sheet "$@" -o "$work/page" "$work/$name.bam" &&
+        "$cli" -q -f png $([[ " $* " == *" -t "* ]] && echo -t) -o "$work/page/frames" "$work/$name.bam" || return
+    node "$browser/sheet_pixi.mjs" "$work/page" "$name"
+}
+every_frame() { printf '{"frames":[%s],"animation":%s,"errors":[]}' "$(yes true | head -n "$1" | paste -sd,)" "$1"; }
+
+check "the sample, see-through: every texture its frame's picture, an animation of 8, no error" \
+    "$(every_frame 8)" "$(loaded ball 8 -t)"
+check "frames alike, no padding, opaque: the same" "$(every_frame 16)" "$(loaded twice 16 --padding 0)"
+finish
