@@ -184,6 +184,7 @@ TEST_F(SpriteSheetTest, FramesThatCannotFitOnOneSheetFailWithoutASheet)
 {
     // 300 different frames, a thousand pixels apart: 16 rows of 16 at the most.
     std::vector<TRawFrame> frames;
+    frames.reserve(300);
     for (int i = 0; i < 300; ++i)
         frames.push_back({2, 1, {static_cast<std::uint8_t>(i % 255 + 1), static_cast<std::uint8_t>(i / 255 + 1)}});
     TSheetOptions options;
