@@ -11,7 +11,8 @@
 namespace {
 
 // The system's own numbers: a Windows program shows them as they come.
-[[noreturn]] void RaiseLastError() { throw EInOutError(static_cast<int>(::GetLastError())); }
+[[noreturn]] void Raise(DWORD error) { throw EInOutError(static_cast<int>(error)); }
+[[noreturn]] void RaiseLastError() { Raise(::GetLastError()); }
 
 // Resolved against the working directory, with '/' turned into '\'; empty
 // when the system cannot resolve the path.
@@ -50,6 +51,21 @@ FileServices::THandle Open(const std::string& path, DWORD access, DWORD disposit
 }
 
 HANDLE Native(FileServices::THandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+bool IsDirectory(const std::wstring& systemPath)
+{
+    const DWORD attributes = ::GetFileAttributesW(systemPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Windows replaces no file that another program holds open, such as a run
+// replacing the same picture, a virus scanner or an indexer: they let go
+// within moments.
+bool MayBeHeldOpen(DWORD error, const std::wstring& target)
+{
+    return (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) &&
+           !IsDirectory(target);
+}
 
 }
 
@@ -108,7 +124,14 @@ void Close(THandle handle)
 
 void Rename(const std::string& from, const std::string& to)
 {
-    if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseLastError();
+    const std::wstring source = SystemPath(from);
+    const std::wstring target = SystemPath(to);
+    // Waits of 1, 2, 4 ... 512 ms: about a second in all.
+    for (DWORD wait = 1; !::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING); wait *= 2) {
+        const DWORD error = ::GetLastError();
+        if (wait > 512 || !MayBeHeldOpen(error, target)) Raise(error);
+        ::Sleep(wait);
+    }
 }
 
 void RemoveQuietly(const std::string& path) noexcept { ::DeleteFileW(SystemPath(path).c_str()); }
@@ -121,11 +144,7 @@ std::string AbsolutePath(const std::string& path)
     return Utf8(absolute);
 }
 
-bool DirectoryExists(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+bool DirectoryExists(const std::string& path) { return IsDirectory(SystemPath(path)); }
 
 void CreateDirectoryQuietly(const std::string& path) noexcept { ::CreateDirectoryW(SystemPath(path).c_str(), nullptr); }
 
