@@ -1,0 +1,50 @@
+#include "FrameTable.h"
+
+#include "CheckedFile.h"
+#include "Failures.h"
+
+namespace {
+
+void Decode(const std::string& fileName, TFrameTable& table)
+{
+    TCheckedFile input = TCheckedFile::OpenForReading(fileName);
+    table.Header = ReadHeaderRecord(input);
+    const TBamPalette palette = ReadPalette(input, *table.Header);
+    TPixelBuffer pixels;
+    for (unsigned number = 1; number <= table.Header->FrameCount; ++number) {
+        const TBamFrameEntry entry = ReadFrameEntry(input, *table.Header, number);
+        DecodeFrame(input, entry, palette, pixels);
+        table.Frames.push_back({number, entry});
+    }
+    input.Close();
+}
+
+}
+
+TFrameTable ReadFrameTable(const std::string& fileName)
+{
+    TFrameTable table;
+    try {
+        Decode(fileName, table);
+    } catch (const std::exception& failure) {
+        table.Failure = ShownMessage(failure.what());
+    }
+    return table;
+}
+
+nlohmann::ordered_json FrameTableJson(const TFrameTable& table)
+{
+    using nlohmann::ordered_json;
+    ordered_json frames = ordered_json::array();
+    for (const TListedFrame& frame : table.Frames)
+        frames.push_back({{"number", frame.Number},
+                          {"width", frame.Entry.Width},
+                          {"height", frame.Entry.Height},
+                          {"dataOffset", frame.Entry.DataOffset}});
+    const std::optional<TBamHeader>& header = table.Header;
+    return {{"frameCount", header ? ordered_json(header->FrameCount) : nullptr},
+            {"paletteOffset", header ? ordered_json(header->PaletteOffset) : nullptr},
+            {"frameEntriesOffset", header ? ordered_json(header->FrameEntriesOffset) : nullptr},
+            {"frames", frames},
+            {"error", table.Failure.empty() ? ordered_json(nullptr) : ordered_json(table.Failure)}};
+}

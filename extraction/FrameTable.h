@@ -1,0 +1,28 @@
+// What a file holds, read and decoded as an extraction would, nothing
+// written: its header, its frames up to where it failed, and the failure.
+#pragma once
+
+#include "BamFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TListedFrame {
+    unsigned Number = 0;
+    TBamFrameEntry Entry;
+};
+
+struct TFrameTable {
+    std::optional<TBamHeader> Header;
+    std::vector<TListedFrame> Frames;  // those that decoded
+    std::string Failure;               // the shown message, or empty
+};
+
+TFrameTable ReadFrameTable(const std::string& fileName);
+
+// frameCount, paletteOffset, frameEntriesOffset (null without a header),
+// frames, and error (null without a failure).
+nlohmann::ordered_json FrameTableJson(const TFrameTable& table);
