@@ -26,6 +26,12 @@ install_browser_tests() {
     command -v npm >/dev/null || install_packages nodejs npm
     [ -d tests/browser/node_modules ] || npm ci --prefix tests/browser --no-audit --no-fund
 }
+# The module and page: Debian's emscripten, and fflate as web/package-lock.json pins it.
+install_web_build() {
+    install_packages cmake ninja-build emscripten
+    command -v npm >/dev/null || install_packages nodejs npm
+    [ -d web/node_modules ] || npm ci --prefix web --no-audit --no-fund
+}
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils icoutils)
 
 # The 32-bit Windows programs run under Debian's 32-bit Wine. This machine's

@@ -1,0 +1,83 @@
+// The WebAssembly module against the native tirvane-cli, file by file: the
+// same bitmaps byte for byte, the same message, PNG pixel for pixel, the same
+// listing, the same sheet and atlas. Prints one line for each difference and
+// exits non-zero when there is any.
+// Usage: node module_parity.mjs TIRVANE_JS CLI FFLATE_DIR INPUT...  (files or folders)
+import {execFileSync, spawnSync} from "node:child_process";
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
+import {createRequire} from "node:module";
+import {tmpdir} from "node:os";
+import {basename, join, resolve} from "node:path";
+import {decodeIndexedPng} from "./png.mjs";
+
+const [moduleFile, cli, fflateDir, ...inputs] = process.argv.slice(2);
+const require = createRequire(import.meta.url);
+const {createTirvane} = require(resolve(moduleFile));
+const {unzlibSync} = require(resolve(fflateDir));
+const work = mkdtempSync(join(tmpdir(), "tirvane-parity-"));
+const differences = [];
+const differ = (file, what) => differences.push(`${basename(file)}: ${what}`);
+
+function native(file, ...options) {
+    const out = join(work, "out");
+    rmSync(out, {recursive: true, force: true});
+    const run = spawnSync(cli, ["-q", ...options, "-o", out, file], {encoding: "utf8"});
+    const names = statSync(out, {throwIfNoEntry: false}) ? readdirSync(out) : [];
+    const files = Object.fromEntries(names.map((name) => [name, readFileSync(join(out, name))]));
+    // A sheet's failure is told as a collection's is, behind the file's name.
+    return {files, error: run.stderr.trim().replace(`${file}: `, "") || null};
+}
+const numbered = (files) => Object.keys(files).sort((a, b) => parseInt(a) - parseInt(b));
+const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
+const pixels = (png) => {
+    const {width, height, rgba} = decodeIndexedPng(png, unzlibSync);
+    return `${width}x${height}:${Buffer.from(rgba).toString("base64")}`;
+};
+
+function compareFrames(tirvane, file, bytes) {
+    for (const [format, transparent, options] of [["bmp", false, []], ["png", true, ["-f", "png", "-t"]]]) {
+        const web = tirvane.extract(bytes, {format, transparent});
+        const cli = native(file, ...options);
+        const names = numbered(cli.files);
+        if (web.error !== cli.error) differ(file, `${format} message ${web.error} against ${cli.error}`);
+        if (web.pictures.map((p) => p.name).join() !== names.join())
+            differ(file, `${format} pictures ${web.pictures.map((p) => p.name)} against ${names}`);
+        for (const picture of web.pictures) {
+            const theirs = cli.files[picture.name];
+            if (!theirs) continue;
+            const alike = format === "bmp" ? same(picture.bytes, theirs) : pixels(picture.bytes) === pixels(theirs);
+            if (!alike) differ(file, `${picture.name} differs`);
+        }
+    }
+}
+
+function compareListing(tirvane, file, bytes) {
+    const [listed] = JSON.parse(spawnSync(cli, ["--list", "--json", file], {encoding: "utf8"}).stdout);
+    delete listed.file;
+    if (JSON.stringify(tirvane.list(bytes)) !== JSON.stringify(listed)) differ(file, "listing differs");
+}
+
+function compareSheet(tirvane, file, bytes) {
+    const name = basename(file).replace(/\.[^.]*$/, "");
+    const web = tirvane.sheet(bytes, {name, transparent: true, padding: 2});
+    const cli = native(file, "--sheet", "-t", "--padding", "2");
+    const png = cli.files[`${name}.png`], json = cli.files[`${name}.json`];
+    if (web.error !== cli.error) differ(file, `sheet message ${web.error} against ${cli.error}`);
+    if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.json !== json.toString()))
+        differ(file, "sheet or atlas differs");
+}
+
+const files = inputs.flatMap((input) =>
+    statSync(input).isDirectory() ? readdirSync(input).filter((n) => n.endsWith(".bam")).map((n) => join(input, n))
+                                  : [input]);
+const tirvane = await createTirvane();
+for (const file of files) {
+    const bytes = new Uint8Array(readFileSync(file));
+    compareFrames(tirvane, file, bytes);
+    compareListing(tirvane, file, bytes);
+    compareSheet(tirvane, file, bytes);
+}
+rmSync(work, {recursive: true, force: true});
+for (const line of differences) console.log(line);
+console.log(`${files.length} files compared, ${differences.length} differences`);
+process.exit(differences.length === 0 && files.length > 0 ? 0 : 1);

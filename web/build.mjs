@@ -1,0 +1,35 @@
+// Build steps of the web module and page that need more than a compiler.
+//   node build.mjs fflate UMD-FILE OUT   fflate under a name of its own, for the module's pre-script
+//   node build.mjs page WEB-DIR MODULE OUT   the page as one file, its style and scripts inside
+import {readFileSync, writeFileSync} from "node:fs";
+import {join} from "node:path";
+
+const [step, ...args] = process.argv.slice(2);
+
+if (step === "fflate") {
+    const [umd, out] = args;
+    // Its loader takes the first of module, define and self it finds: here only a self of its own.
+    writeFileSync(out, `// fflate (MIT), for the module's PNG and the page's ZIP files.
+var tirvaneFflate = (function () {
+    var module, exports, define, self = {};
+${readFileSync(umd, "utf8")}
+    return self.fflate;
+})();
+`);
+} else if (step === "page") {
+    const [web, module, out] = args;
+    const read = (name) => readFileSync(name, "utf8");
+    // Inside <script>, only these could end the element or change how it is parsed.
+    const inScript = (code) => code.replaceAll("</script", "<\\/script").replaceAll("<!--", "<\\!--");
+    const parts = {
+        "@STYLE@": read(join(web, "page.css")),
+        "@WORKER@": inScript(read(module) + "\n" + read(join(web, "worker.js"))),
+        "@PAGE@": inScript(read(join(web, "page.js"))),
+    };
+    let page = read(join(web, "page.html"));
+    for (const [mark, text] of Object.entries(parts)) page = page.replace(mark, () => text);
+    writeFileSync(out, page);
+} else {
+    console.error("usage: build.mjs fflate UMD OUT | page WEB-DIR MODULE OUT");
+    process.exit(2);
+}
