@@ -1,6 +1,6 @@
 // The browser tests' small harness: a folder served on 127.0.0.1, and a page
-// of it in Debian's Chromium, headless, which may fetch nothing from anywhere
-// else. Whatever the page logs as an error, throws, or tries to fetch from
+// of it (or a page opened from disk) in Debian's Chromium, headless, which may
+// fetch nothing from anywhere else. Whatever the page logs as an error, throws, or tries to fetch from
 // elsewhere is collected for the test to check.
 import fs from "node:fs/promises";
 import http from "node:http";
@@ -49,12 +49,15 @@ export async function withPage(url, action) {
     try {
         const page = await browser.newPage();
         const errors = [];
-        const origin = new URL(url).origin;
+        // A page opened from disk may have itself and nothing else.
+        const own = url.startsWith("file:") ? url : new URL(url).origin;
         page.on("pageerror", (error) => errors.push(error.message));
         page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+        page.on("workercreated", (worker) =>
+            worker.on("console", (message) => message.type() === "error" && errors.push(message.text())));
         page.on("request", (request) => {
             const where = request.url();
-            if (!where.startsWith(origin) && !where.startsWith("data:") && !where.startsWith("blob:"))
+            if (!where.startsWith(own) && !where.startsWith("data:") && !where.startsWith("blob:"))
                 errors.push(`fetched ${where}`);
         });
         await page.goto(url);

@@ -1,0 +1,174 @@
+// The page as a user meets it: opened from disk in headless Chromium, with no
+// flag that loosens what a file page may do. Prints one line for each check
+// and exits non-zero when any fails.
+// Usage: node page_test.mjs PAGE CLI SAMPLE FFLATE_DIR
+// With TIRVANE_SCREENSHOT=FILE, the page with the sample is saved there as PNG.
+import {spawnSync} from "node:child_process";
+import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {createRequire} from "node:module";
+import {tmpdir} from "node:os";
+import {join, resolve} from "node:path";
+import {pathToFileURL} from "node:url";
+import {withPage} from "../browser/harness.mjs";
+import {decodeIndexedPng} from "./png.mjs";
+
+const [pageFile, cli, sample, fflateDir] = process.argv.slice(2);
+const {unzipSync, unzlibSync} = createRequire(import.meta.url)(resolve(fflateDir));
+const work = mkdtempSync(join(tmpdir(), "tirvane-page-"));
+let failed = 0;
+function check(what, expected, actual) {
+    const ok = JSON.stringify(expected) === JSON.stringify(actual);
+    if (!ok) ++failed;
+    console.log(`${ok ? "ok" : "FAILED"} ${what}${ok ? "" : `\n  expected: ${JSON.stringify(expected)}\n  actual:   ${JSON.stringify(actual)}`}`);
+}
+
+// What tirvane-cli writes for these files, name by name (folders joined with /), and what it says.
+function cliWrites(files, ...options) {
+    const out = join(work, "cli");
+    rmSync(out, {recursive: true, force: true});
+    const run = spawnSync(cli, ["-q", ...options, "-o", out, ...files], {encoding: "utf8"});
+    const written = {};
+    for (const name of readdirSync(out, {recursive: true}))
+        if (/\.(bmp|png)$/.test(name)) written[name.replaceAll("\\", "/")] = readFileSync(join(out, name));
+    return {written, said: run.stderr.trim()};
+}
+const pixels = (png) => Buffer.from(decodeIndexedPng(png, unzlibSync).rgba).toString("base64");
+
+// The fixtures: the sample, cut short in its fifth frame, a header claiming 65535 x 65535, and copies.
+const bytes = readFileSync(sample);
+const ball = join(work, "ball.bam"), damaged = join(work, "damaged.bam"), hostile = join(work, "hostile.bam");
+copyFileSync(sample, ball);
+writeFileSync(damaged, bytes.subarray(0, bytes.readUInt32LE(24 + 4 * 12 + 8) + 40));
+const claiming = Buffer.from(bytes);
+claiming.writeUInt16LE(65535, 24);
+claiming.writeUInt16LE(65535, 26);
+writeFileSync(hostile, claiming);
+const many = [];
+for (let i = 1; i <= 100; ++i) {
+    many.push(join(work, `sprite-${i}.bam`));
+    copyFileSync(sample, many.at(-1));
+}
+const downloads = join(work, "downloads");
+
+async function choose(page, files) {
+    const input = await page.$("#files");
+    await input.uploadFile(...files);
+}
+// Until every card is read and every frame of it is drawn.
+function allDrawn(page, cards) {
+    return page.waitForFunction((count) => {
+        const shown = [...document.querySelectorAll(".card")];
+        return shown.length === count && shown.every((card) =>
+            !card.querySelector(".summary").textContent.startsWith("Waiting") &&
+            [...card.querySelectorAll(".frames img")].every((img) => img.complete && img.naturalWidth > 0));
+    }, {timeout: 60_000}, cards);
+}
+function cards(page) {
+    return page.$$eval(".card", (all) => all.map((card) => ({
+        summary: card.querySelector(".summary").textContent,
+        error: card.querySelector(".error").hidden ? null : card.querySelector(".error").textContent,
+        frames: card.querySelectorAll(".frames img").length,
+    })));
+}
+// The pixels a frame's picture shows, as RGBA in base64.
+function drawn(page, card, frame) {
+    return page.evaluate((c, f) => {
+        const img = document.querySelectorAll(".card")[c].querySelectorAll(".frames img")[f];
+        const canvas = Object.assign(document.createElement("canvas"), {width: img.naturalWidth, height: img.naturalHeight});
+        const context = canvas.getContext("2d");
+        context.drawImage(img, 0, 0);
+        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let text = "";
+        for (const byte of data) text += String.fromCharCode(byte);
+        return btoa(text);
+    }, card, frame);
+}
+async function downloadZip(page, format) {
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await page.select("#zip-format", format);
+    await page.click("#download-all");
+    for (let waited = 0; waited < 600; ++waited) {
+        const done = readdirSync(downloads, {withFileTypes: true}).find((f) => f.name === "tirvane-frames.zip");
+        if (done) return unzipSync(readFileSync(join(downloads, done.name)));
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error("no ZIP was downloaded");
+}
+const clear = (page) => page.click("#clear");
+
+await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
+    const session = await page.browser().target().createCDPSession();
+    await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+
+    let started = performance.now();
+    await choose(page, [ball]);
+    await allDrawn(page, 1);
+    console.log(`the sample drawn ${Math.round(performance.now() - started)} ms after it was chosen`);
+    check("the sample: one card, 8 frames of 31 x 25, no error", [{summary: "8 frames · 31 × 25", error: null, frames: 8}],
+          await cards(page));
+    const png = cliWrites([ball], "-f", "png", "-t").written;
+    const frames = [];
+    for (let f = 0; f < 8; ++f) frames.push((await drawn(page, 0, f)) === pixels(png[`${f + 1}.png`]));
+    check("every frame drawn with tirvane-cli's pixels, runs see-through", Array(8).fill(true), frames);
+    if (process.env.TIRVANE_SCREENSHOT) {
+        await page.setViewport({width: 900, height: 760});
+        await page.$eval("#zoom", (zoom) => {
+            zoom.value = 3;
+            zoom.dispatchEvent(new Event("input"));
+        });
+        await page.screenshot({path: process.env.TIRVANE_SCREENSHOT, fullPage: true});
+    }
+
+    await page.click(".card .play");
+    const first = await page.$eval(".card .frame-shown", (e) => e.textContent);
+    await page.waitForFunction((was) => document.querySelector(".card .frame-shown").textContent !== was, {}, first);
+    check("playing moves on from the first frame", true, first === "Frame 1 of 8");
+
+    const zip = await downloadZip(page, "bmp");
+    const bitmaps = cliWrites([ball]).written;
+    check("the ZIP of one file: its bitmaps at the top, byte for byte tirvane-cli's",
+          Object.keys(bitmaps).sort(), Object.keys(zip).sort());
+    check("  and their bytes", true, Object.keys(bitmaps).every((name) => zip[name] && Buffer.compare(zip[name], bitmaps[name]) === 0));
+
+    await clear(page);
+    await choose(page, [damaged, hostile, ball]);
+    await allDrawn(page, 3);
+    const told = (file) => cliWrites([file]).said;
+    const shown = await cards(page);
+    check("a damaged file: its message and the frames before the damage",
+          {error: told(damaged), frames: Object.keys(cliWrites([damaged]).written).length},
+          {error: shown[0].error, frames: shown[0].frames});
+    check("a header claiming 65535 x 65535: its message, no frame; the file after it whole",
+          [told(hostile), 0, null, 8], [shown[1].error, shown[1].frames, shown[2].error, shown[2].frames]);
+    const collection = cliWrites([damaged, hostile, ball], "-f", "png", "-t").written;
+    const zipped = await downloadZip(page, "png-transparent");
+    check("the ZIP of three files: laid out as tirvane-cli lays out a collection",
+          Object.keys(collection).sort(), Object.keys(zipped).sort());
+    check("  each picture with tirvane-cli's pixels", true,
+          Object.keys(collection).every((name) => zipped[name] && pixels(zipped[name]) === pixels(collection[name])));
+
+    await clear(page);
+    started = performance.now();
+    await choose(page, many);
+    await allDrawn(page, 100);
+    console.log(`100 files drawn ${Math.round(performance.now() - started)} ms after they were chosen`);
+    const hundred = await cards(page);
+    check("100 files at once: every card with its 8 frames", true, hundred.every((card) => card.frames === 8 && !card.error));
+
+    const unnamed = await page.evaluate(() =>
+        [...document.querySelectorAll("button, select, input:not([hidden]), a")]
+            .filter((e) => !e.textContent.trim() && !e.getAttribute("aria-label") && !e.labels?.length)
+            .map((e) => e.outerHTML.slice(0, 60)));
+    check("every control named for screen readers", [], unnamed);
+    await page.focus("#choose-files");
+    await page.keyboard.press("Tab");
+    check("the keyboard goes from one control to the next", "choose-folder", await page.evaluate(() => document.activeElement.id));
+
+    await page.setViewport({width: 360, height: 640});
+    check("at 360 pixels wide nothing reaches past the window's width", true,
+          await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    check("no error in the console, nothing fetched", [], errors);
+});
+rmSync(work, {recursive: true, force: true});
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,351 @@
+"use strict";
+// The page: files in, a card for each; the reading is the worker's.
+const $ = (selector, root = document) => root.querySelector(selector);
+
+// ---- The worker, started from the page's own text: browsers start none from a file on disk.
+
+let worker;
+const waiting = new Map();
+let nextRequest = 1;
+
+function startWorker() {
+    const source = new Blob([$("#worker-source").textContent], {type: "text/javascript"});
+    worker = new Worker(URL.createObjectURL(source));
+    worker.onmessage = ({data}) => {
+        waiting.get(data.id)?.(data);
+        waiting.delete(data.id);
+    };
+    // The worker itself lost, as when the browser takes its memory: a new one for what follows.
+    worker.onerror = (event) => {
+        event.preventDefault();
+        for (const answer of waiting.values()) answer({failure: "The browser stopped the reading of this file."});
+        waiting.clear();
+        worker.terminate();
+        startWorker();
+    };
+}
+startWorker();
+
+function ask(kind, request, transfer = []) {
+    return new Promise((resolve) => {
+        const id = nextRequest++;
+        waiting.set(id, resolve);
+        worker.postMessage({id, kind, ...request}, transfer);
+    });
+}
+
+// ---- Files, as tirvane-cli takes them: a file named alone whatever its name,
+// from a folder those ending in .bam, each laid out under its path in that folder.
+
+const stem = (name) => name.replace(/\.[^./]*$/, "");
+const isBam = (name) => /\.bam$/i.test(name);
+
+async function entriesIn(directory) {
+    const reader = directory.createReader();
+    const all = [];
+    for (let some; (some = await new Promise((ok, fail) => reader.readEntries(ok, fail))).length;) all.push(...some);
+    return all;
+}
+
+async function collect(entry, inside, found) {
+    if (entry.isDirectory) {
+        for (const child of await entriesIn(entry))
+            await collect(child, child.isDirectory ? `${inside}${child.name}/` : inside, found);
+    } else if (inside === null || isBam(entry.name)) {
+        const file = await new Promise((ok, fail) => entry.file(ok, fail));
+        found.push({file, shownName: entry.fullPath.replace(/^\//, ""), folder: (inside ?? "") + stem(entry.name)});
+    }
+}
+
+async function dropped(items) {
+    const found = [];
+    const entries = [...items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
+    for (const entry of entries) await collect(entry, entry.isDirectory ? "" : null, found);
+    add(found);
+}
+
+function chosenFiles(files) {
+    add([...files].map((file) => ({file, shownName: file.name, folder: stem(file.name)})));
+}
+
+function chosenFolder(files) {
+    add([...files].filter((file) => isBam(file.name)).map((file) => {
+        const path = file.webkitRelativePath || file.name;
+        return {file, shownName: path, folder: stem(path.split("/").slice(1).join("/") || file.name)};
+    }));
+}
+
+// ---- Cards
+
+const shown = [];   // {file, shownName, folder, card, pictures: [{url, width, height}], player}
+let queued = 0, read = 0;
+
+function add(found) {
+    if (found.length === 0) return say("No .bam file there.");
+    for (const item of found) {
+        item.card = $("#card-template").content.firstElementChild.cloneNode(true);
+        $(".name", item.card).textContent = item.shownName;
+        $(".summary", item.card).textContent = "Waiting to be read…";
+        $("#cards").append(item.card);
+        shown.push(item);
+    }
+    queued += found.length;
+    showProgress();
+    $("#download-all").disabled = $("#clear").disabled = false;
+    for (const item of found) readQueue.push(item);
+    pump();
+}
+
+// Several files in hand at once: reading a file from disk takes the browser
+// tens of milliseconds, longer than the worker takes to decode a typical one.
+const MostInHand = 8;
+const readQueue = [];
+let inHand = 0;
+function pump() {
+    while (inHand < MostInHand && readQueue.length > 0) {
+        const item = readQueue.shift();
+        ++inHand;
+        readOne(item).finally(() => {
+            --inHand;
+            if (shown.includes(item)) ++read;
+            showProgress();
+            pump();
+        });
+    }
+}
+
+async function readOne(item) {
+    let answer;
+    try {
+        const bytes = new Uint8Array(await item.file.arrayBuffer());
+        answer = await ask("read", {bytes}, [bytes.buffer]);
+    } catch (failure) {
+        answer = {failure: `The file could not be read: ${failure.message}`};
+    }
+    if (shown.includes(item)) fillCard(item, answer);
+}
+
+function sizesOf(frames) {
+    const sizes = [...new Set(frames.map((frame) => `${frame.width} × ${frame.height}`))];
+    return sizes.length <= 3 ? sizes.join(", ") : `${sizes.length} sizes`;
+}
+
+function fillCard(item, {listing, extracted, failure}) {
+    const card = item.card;
+    const error = failure ?? extracted.error;
+    const frames = listing?.frames ?? [];
+    const count = listing?.frameCount;
+    let summary = count == null ? "No frame table read." : `${count} ${count === 1 ? "frame" : "frames"}`;
+    if (frames.length > 0) summary += ` · ${sizesOf(frames)}`;
+    if (error && extracted?.pictures.length > 0) summary += ` · the first ${extracted.pictures.length} shown`;
+    $(".summary", card).textContent = summary;
+    if (error) {
+        $(".error", card).textContent = error;
+        $(".error", card).hidden = false;
+    }
+    item.pictures = (extracted?.pictures ?? []).map((picture, i) => {
+        // A frame of no pixels is one see-through pixel.
+        const empty = !frames[i] || frames[i].width === 0 || frames[i].height === 0;
+        return {
+            url: URL.createObjectURL(new Blob([picture.bytes], {type: "image/png"})),
+            width: empty ? 1 : frames[i].width,
+            height: empty ? 1 : frames[i].height,
+        };
+    });
+    showFrames(item);
+    if (item.pictures.length > 0) preparePlayer(item);
+    $(".sheet", card).hidden = failure !== undefined || extracted.error !== null;
+}
+
+function sized(img, {width, height}) {
+    img.width = width;
+    img.height = height;
+    img.style.width = `calc(${width}px * var(--zoom))`;
+    img.style.height = `calc(${height}px * var(--zoom))`;
+}
+
+function showFrames(item) {
+    const list = $(".frames", item.card);
+    const base = stem(item.shownName.split("/").pop());
+    item.pictures.forEach((picture, i) => {
+        const number = i + 1;
+        const entry = document.createElement("li");
+        const box = document.createElement("div");
+        const img = document.createElement("img");
+        img.className = "picture";
+        img.src = picture.url;
+        img.alt = `Frame ${number}, ${picture.width} × ${picture.height}`;
+        sized(img, picture);
+        box.append(img);
+        const link = document.createElement("a");
+        link.href = picture.url;
+        link.download = `${base}-${number}.png`;
+        link.textContent = `${number}.png`;
+        link.setAttribute("aria-label", `Download frame ${number} as PNG`);
+        entry.append(box, link);
+        list.append(entry);
+    });
+}
+
+// ---- The animation: in frame order, each frame centred in the box of the largest.
+
+function preparePlayer(item) {
+    const card = item.card;
+    const stage = $(".stage", card), img = $(".playing", card), button = $(".play", card);
+    const widest = Math.max(...item.pictures.map((p) => p.width));
+    const tallest = Math.max(...item.pictures.map((p) => p.height));
+    stage.style.width = `calc(${widest}px * var(--zoom) + 2px)`;
+    stage.style.height = `calc(${tallest}px * var(--zoom) + 2px)`;
+    img.className = "picture playing";
+    const player = {frame: 0, timer: null};
+    item.player = player;
+    const show = () => {
+        const picture = item.pictures[player.frame];
+        img.src = picture.url;
+        img.alt = `Frame ${player.frame + 1} of ${item.pictures.length}`;
+        sized(img, picture);
+        $(".frame-shown", card).textContent = `Frame ${player.frame + 1} of ${item.pictures.length}`;
+    };
+    player.step = () => {
+        player.frame = (player.frame + 1) % item.pictures.length;
+        show();
+    };
+    button.onclick = () => (player.timer ? stop(item) : play(item));
+    show();
+    $(".player", card).hidden = false;
+}
+
+function play(item) {
+    const player = item.player;
+    clearInterval(player.timer);
+    player.timer = setInterval(player.step, 1000 / rate());
+    $(".play", item.card).textContent = "Pause";
+    $(".play", item.card).setAttribute("aria-pressed", "true");
+}
+
+function stop(item) {
+    clearInterval(item.player.timer);
+    item.player.timer = null;
+    $(".play", item.card).textContent = "Play";
+    $(".play", item.card).setAttribute("aria-pressed", "false");
+}
+
+function rate() {
+    const value = Number($("#rate").value);
+    return Number.isFinite(value) ? Math.min(Math.max(value, 1), 60) : 10;
+}
+
+// ---- Downloads
+
+function download(name, bytes, type) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+async function makeSheet(item) {
+    const links = $(".sheet-links", item.card);
+    links.textContent = "Making…";
+    const bytes = new Uint8Array(await item.file.arrayBuffer());
+    const name = stem(item.shownName.split("/").pop());
+    const sheet = await ask("sheet", {bytes, name, transparent: true, padding: 1}, [bytes.buffer]);
+    links.textContent = "";
+    if (sheet.failure || sheet.error) return (links.textContent = sheet.failure ?? sheet.error);
+    for (const [file, content, type] of [[`${name}.png`, sheet.png, "image/png"], [`${name}.json`, sheet.json, "application/json"]]) {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob([content], {type}));
+        link.download = file;
+        link.textContent = `Download ${file}`;
+        links.append(link);
+    }
+    links.firstChild.focus();
+}
+
+// Each file in a folder of its own, as tirvane-cli lays out a collection; one file alone at the top.
+async function downloadAll() {
+    const button = $("#download-all");
+    button.disabled = true;
+    say("Making the ZIP…");
+    const taken = new Set();
+    const files = [];
+    for (const item of shown) {
+        let folder = shown.length === 1 ? "" : item.folder;
+        for (let n = 2; taken.has(folder); ++n) folder = `${item.folder} (${n})`;
+        taken.add(folder);
+        files.push({folder, bytes: new Uint8Array(await item.file.arrayBuffer())});
+    }
+    const choice = $("#zip-format").value;
+    const format = choice === "bmp" ? "bmp" : "png";
+    const answer = await ask("zip", {files, format, transparent: choice === "png-transparent"}, files.map((f) => f.bytes.buffer));
+    button.disabled = false;
+    if (answer.failure) return say(answer.failure);
+    download("tirvane-frames.zip", answer.zip, "application/zip");
+    say("The ZIP is ready.");
+}
+
+function clearAll() {
+    for (const item of shown) {
+        if (item.player) stop(item);
+        for (const picture of item.pictures ?? []) URL.revokeObjectURL(picture.url);
+        item.card.remove();
+    }
+    shown.length = 0;
+    readQueue.length = 0;
+    queued = read = 0;
+    showProgress();
+    $("#download-all").disabled = $("#clear").disabled = true;
+    say("Cleared.");
+}
+
+// ---- Progress and the rest of the page
+
+function say(text) {
+    $("#status").textContent = text;
+}
+
+function showProgress() {
+    const busy = read < queued;
+    $("#progress-area").hidden = !busy;
+    $("#progress").max = Math.max(queued, 1);
+    $("#progress").value = read;
+    if (busy) say(`Reading ${read + 1} of ${queued} files…`);
+    else if (queued > 0) say(`${shown.length} ${shown.length === 1 ? "file" : "files"} read.`);
+}
+
+$("#choose-files").onclick = () => $("#files").click();
+$("#choose-folder").onclick = () => $("#folder").click();
+$("#files").onchange = (event) => {
+    chosenFiles(event.target.files);
+    event.target.value = "";
+};
+$("#folder").onchange = (event) => {
+    chosenFolder(event.target.files);
+    event.target.value = "";
+};
+$("#zoom").oninput = (event) => {
+    document.documentElement.style.setProperty("--zoom", event.target.value);
+    $("#zoom-shown").textContent = `${event.target.value}×`;
+};
+$("#rate").onchange = () => shown.filter((item) => item.player?.timer).forEach(play);
+$("#download-all").onclick = downloadAll;
+$("#clear").onclick = clearAll;
+$("#cards").addEventListener("click", (event) => {
+    if (!event.target.matches(".make-sheet")) return;
+    const item = shown.find((candidate) => candidate.card.contains(event.target));
+    if (item) makeSheet(item);
+});
+
+document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dropping");
+});
+document.addEventListener("dragleave", (event) => {
+    if (!event.relatedTarget) document.body.classList.remove("dropping");
+});
+document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dropping");
+    dropped(event.dataTransfer.items);
+});
