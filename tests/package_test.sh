@@ -26,10 +26,19 @@ check "the binaries are stripped" "0" "$(file /usr/bin/tirvane /usr/bin/tirvane-
 check "the desktop entry is valid" "" "$(desktop-file-validate /usr/share/applications/tirvane.desktop 2>&1)"
 check "man finds both pages" "2" "$(man -w tirvane tirvane-cli 2>/dev/null | grep -c '\.1\.gz$')"
 check "bash completion" "yes" "$([ -f /usr/share/bash-completion/completions/tirvane-cli ] && echo yes)"
+check "the web page, named in the manual" "yes 1" "$([ -s /usr/share/tirvane/tirvane.html ] && echo yes) \
+$(man tirvane 2>/dev/null | grep -c /usr/share/tirvane/tirvane.html)"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tirvane >/dev/null 2>&1
 left=$(for path in $installed; do [ -e "$path" ] && echo "$path"; done)
 check "apt-get remove takes every file away" "" "$left"
 check "lintian reports no error" "0: " "$(lintian "$deb" >"$work/lintian" 2>&1; echo "$?: $(grep '^E:' "$work/lintian")")"
+
+# The zips.
+for arch in i686 x64; do
+    check "the $arch zip: the programs, their texts and the web page" \
+        "LICENSE.txt README.txt tirvane-cli.exe tirvane.exe tirvane.html" \
+        "$(python3 -m zipfile -l "$packages/tirvane-$version-windows-$arch.zip" | awk 'NR > 1 {sub(/.*\//, "", $1); if ($1) print $1}' | sort | xargs)"
+done
 
 # The 64-bit MSI under Wine.
 msi=$packages/tirvane-$version-windows-x64.msi
