@@ -47,20 +47,30 @@ async function entriesIn(directory) {
     return all;
 }
 
+// A folder's .bam files, at any depth, each under its path inside the folder.
 async function collect(entry, inside, found) {
     if (entry.isDirectory) {
         for (const child of await entriesIn(entry))
             await collect(child, child.isDirectory ? `${inside}${child.name}/` : inside, found);
-    } else if (inside === null || isBam(entry.name)) {
+    } else if (isBam(entry.name)) {
         const file = await new Promise((ok, fail) => entry.file(ok, fail));
-        found.push({file, shownName: entry.fullPath.replace(/^\//, ""), folder: (inside ?? "") + stem(entry.name)});
+        found.push({file, shownName: entry.fullPath.replace(/^\//, ""), folder: inside + stem(entry.name)});
     }
 }
 
 async function dropped(items) {
     const found = [];
-    const entries = [...items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
-    for (const entry of entries) await collect(entry, entry.isDirectory ? "" : null, found);
+    // Taken at once: the list is emptied when the event ends.
+    const taken = [...items].filter((item) => item.kind === "file")
+                            .map((item) => ({entry: item.webkitGetAsEntry?.(), file: item.getAsFile()}));
+    for (const {entry, file} of taken) {
+        try {
+            if (entry?.isDirectory) await collect(entry, "", found);
+            else if (file) found.push({file, shownName: file.name, folder: stem(file.name)});
+        } catch (failure) {
+            say(`${entry?.name ?? file?.name} could not be read: ${failure.message}`);
+        }
+    }
     add(found);
 }
 

@@ -43,6 +43,12 @@ const claiming = Buffer.from(bytes);
 claiming.writeUInt16LE(65535, 24);
 claiming.writeUInt16LE(65535, 26);
 writeFileSync(hostile, claiming);
+// A folder as tirvane-cli takes one: .bam files at any depth and in any case, and a file of another kind.
+const folder = join(work, "sprites");
+mkdirSync(join(folder, "monsters"), {recursive: true});
+copyFileSync(sample, join(folder, "walk.bam"));
+copyFileSync(damaged, join(folder, "monsters", "orc.BAM"));
+writeFileSync(join(folder, "notes.txt"), "not an animation");
 const many = [];
 for (let i = 1; i <= 100; ++i) {
     many.push(join(work, `sprite-${i}.bam`));
@@ -122,8 +128,10 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
 
     await page.click(".card .play");
     const first = await page.$eval(".card .frame-shown", (e) => e.textContent);
-    await page.waitForFunction((was) => document.querySelector(".card .frame-shown").textContent !== was, {}, first);
-    check("playing moves on from the first frame", true, first === "Frame 1 of 8");
+    const movedOn = await page
+        .waitForFunction((was) => document.querySelector(".card .frame-shown").textContent !== was, {timeout: 5000}, first)
+        .then(() => true, () => false);
+    check("playing starts at the first frame and moves on", ["Frame 1 of 8", true], [first, movedOn]);
 
     const zip = await downloadZip(page, "bmp");
     const bitmaps = cliWrites([ball]).written;
@@ -147,6 +155,23 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           Object.keys(collection).sort(), Object.keys(zipped).sort());
     check("  each picture with tirvane-cli's pixels", true,
           Object.keys(collection).every((name) => zipped[name] && pixels(zipped[name]) === pixels(collection[name])));
+
+    await clear(page);
+    await (await page.$("#folder")).uploadFile(folder);
+    await allDrawn(page, 2);
+    const fromFolder = cliWrites([folder]).written;
+    const folderZip = await downloadZip(page, "bmp");
+    check("a folder: its .bam files at any depth, in any case, zipped under their paths as tirvane-cli writes them",
+          Object.keys(fromFolder).sort(), Object.keys(folderZip).sort());
+    check("  byte for byte", true, Object.keys(fromFolder).every((n) => folderZip[n] && Buffer.compare(folderZip[n], fromFolder[n]) === 0));
+
+    // A file dropped on the page, as the browser's own drag and drop hands it over.
+    await clear(page);
+    const cdp = await page.createCDPSession();
+    const dragged = {items: [], files: [damaged], dragOperationsMask: 1};
+    for (const type of ["dragEnter", "dragOver", "drop"]) await cdp.send("Input.dispatchDragEvent", {type, x: 200, y: 200, data: dragged});
+    await allDrawn(page, 1);
+    check("a dropped file gets its card", ["damaged.bam"], await page.$$eval(".card .name", (names) => names.map((n) => n.textContent)));
 
     await clear(page);
     started = performance.now();
