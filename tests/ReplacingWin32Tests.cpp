@@ -12,48 +12,51 @@
 
 namespace {
 
-// The file held open as a reader would hold it, sharing reading and writing
-// but not its removal.
-HANDLE HoldOpen(const std::string& path)
-{
-    const std::wstring wide(path.begin(), path.end());  // the test's paths are ASCII
-    return ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-}
+// A picture of an earlier run, held open as a reader would hold it: sharing
+// reading and writing but not its removal.
+class ReplacingAPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(picture_, old_);
+        const std::wstring wide(picture_.begin(), picture_.end());  // the test's paths are ASCII
+        holder_ = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder_, INVALID_HANDLE_VALUE);
+    }
+    void TearDown() override { LetGo(); }
+    void LetGo()
+    {
+        if (holder_ != INVALID_HANDLE_VALUE) ::CloseHandle(holder_);
+        holder_ = INVALID_HANDLE_VALUE;
+    }
+
+    TTemporaryDirectory directory_;
+    const std::string picture_ = directory_ / "1.bmp";
+    const TBytes old_{'o', 'l', 'd'};
+    const TBytes new_{'n', 'e', 'w'};
+    HANDLE holder_ = INVALID_HANDLE_VALUE;
+};
 
 }
 
-TEST(ReplacingAPicture, WaitsForAProgramThatLetsGoWithinMoments)
+TEST_F(ReplacingAPicture, WaitsForAProgramThatLetsGoWithinMoments)
 {
-    TTemporaryDirectory directory;
-    const std::string picture = directory / "1.bmp";
-    WriteBytes(picture, {'o', 'l', 'd'});
-    const HANDLE holder = HoldOpen(picture);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    std::thread lettingGo([holder] {
+    std::thread lettingGo([this] {
         ::Sleep(150);
-        ::CloseHandle(holder);
+        LetGo();
     });
-
-    const TBytes picked{'n', 'e', 'w'};
-    const int code = InOutCode([&] { WriteWholeFile(picture, picked); });
+    const int code = InOutCode([&] { WriteWholeFile(picture_, new_); });
     lettingGo.join();
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(ReadBytes(picture), picked);
-    EXPECT_EQ(FileNamesIn(directory.Path()), (std::vector<std::string>{"1.bmp"}));
+    EXPECT_EQ(ReadBytes(picture_), new_);
+    EXPECT_EQ(FileNamesIn(directory_.Path()), (std::vector<std::string>{"1.bmp"}));
 }
 
-TEST(ReplacingAPicture, GivesUpOnAProgramThatHoldsOn)
+TEST_F(ReplacingAPicture, GivesUpOnAProgramThatHoldsOn)
 {
-    TTemporaryDirectory directory;
-    const std::string picture = directory / "1.bmp";
-    WriteBytes(picture, {'o', 'l', 'd'});
-    const HANDLE holder = HoldOpen(picture);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-
-    const TBytes picked{'n', 'e', 'w'};
-    EXPECT_EQ(InOutCode([&] { WriteWholeFile(picture, picked); }), ERROR_ACCESS_DENIED);
-    ::CloseHandle(holder);
-    EXPECT_EQ(ReadBytes(picture), (TBytes{'o', 'l', 'd'}));
-    EXPECT_EQ(FileNamesIn(directory.Path()), (std::vector<std::string>{"1.bmp"}));
+    EXPECT_EQ(InOutCode([&] { WriteWholeFile(picture_, new_); }), ERROR_ACCESS_DENIED);
+    LetGo();
+    EXPECT_EQ(ReadBytes(picture_), old_);
+    EXPECT_EQ(FileNamesIn(directory_.Path()), (std::vector<std::string>{"1.bmp"}));
 }
