@@ -6,15 +6,17 @@
 # cut-short file and its message box.
 # Wine's traces tell what the program asked Windows for and what the dialog
 # and the message box show. The prefix is the suite's WINEPREFIX.
-# KEYS is keys, or no-keys to leave out the keyboard: each of its dialogs
-# costs the 32-bit build many seconds on the emulated processor.
-# Usage: window_wine_e2e.sh RUNNER TIRVANE_EXE SAMPLES KEYS [SCREENSHOT_DIR]
+# MODE is keys for all of it, no-keys to leave out the keyboard, or window
+# for the window alone: Wine's file dialog, run by 32-bit Wine on the
+# emulated processor, may stop for good on some machines, every thread of
+# every process idle, whichever build of the program opens it.
+# Usage: window_wine_e2e.sh RUNNER TIRVANE_EXE SAMPLES MODE [SCREENSHOT_DIR]
 set -u
-runner=$1 tirvane=$2 samples=$3 keys=$4 screenshots=${5:-}
+runner=$1 tirvane=$2 samples=$3 mode=$4 screenshots=${5:-}
 source "$(dirname "$0")/lib/desktop.sh"
-# A 32-bit program on the emulated processor takes a minute to start, and
+# A 32-bit program on the emulated processor takes minutes to start, and
 # its dialog many seconds to open.
-export SECONDS_TO_WAIT=300
+export SECONDS_TO_WAIT=600
 trace=$work/trace
 workdir=$WINEPREFIX/drive_c/windows/Desktop/WorkDir
 # The exit status of an attempt in which Wine stalled.
@@ -85,6 +87,11 @@ scenario() {
     screenshot "$window" window-windows.png
     check "the window asked for at (192, 107), 145 x 90" "yes" \
         "$(traced 'L"TIRVANE" L"TForm1"' | grep -q ' 192,107 145x90 ' && echo yes)"
+    if [ "$mode" == window ]; then
+        check "the window shows its title" "TIRVANE" "$(xdotool getwindowname "$window" 2>/dev/null)"
+        finish
+        return
+    fi
 
     click_button
     expect_dialog "the click"
@@ -94,7 +101,7 @@ scenario() {
     check "cancel closes the dialog" "closed" "$(visible_window Open >/dev/null && echo open || echo closed)"
     check "cancel leaves the disk untouched" "absent" "$([ -e "$workdir" ] && echo present || echo absent)"
 
-    if [ "$keys" == keys ]; then
+    if [ "$mode" == keys ]; then
         for key in Return KP_Enter space; do press_expecting_dialog "$key" "after the dialog before"; done
     fi
 
@@ -117,7 +124,7 @@ scenario() {
         xdotool key Return
         for _ in $(seq 100); do visible_window tirvane >/dev/null || break; sleep 0.1; done
         check "OK closes the message box" "closed" "$(visible_window tirvane >/dev/null && echo open || echo closed)"
-        [ "$keys" == keys ] && press_expecting_dialog space "after the message box"
+        [ "$mode" == keys ] && press_expecting_dialog space "after the message box"
     fi
     check "the window stays" "TIRVANE" "$(xdotool getwindowname "$window" 2>/dev/null)"
     finish
