@@ -106,8 +106,8 @@ function add(found) {
     pump();
 }
 
-// Several files in hand at once: reading a file from disk takes the browser
-// tens of milliseconds, longer than the worker takes to decode a typical one.
+// Several files with the worker at once: reading a file from disk takes the
+// browser tens of milliseconds, longer than decoding a typical one.
 const MostInHand = 8;
 const readQueue = [];
 let inHand = 0;
@@ -125,13 +125,7 @@ function pump() {
 }
 
 async function readOne(item) {
-    let answer;
-    try {
-        const bytes = new Uint8Array(await item.file.arrayBuffer());
-        answer = await ask("read", {bytes}, [bytes.buffer]);
-    } catch (failure) {
-        answer = {failure: `The file could not be read: ${failure.message}`};
-    }
+    const answer = await ask("read", {file: item.file});
     if (shown.includes(item)) fillCard(item, answer);
 }
 
@@ -258,9 +252,8 @@ function download(name, bytes, type) {
 async function makeSheet(item) {
     const links = $(".sheet-links", item.card);
     links.textContent = "Making…";
-    const bytes = new Uint8Array(await item.file.arrayBuffer());
     const name = stem(item.shownName.split("/").pop());
-    const sheet = await ask("sheet", {bytes, name, transparent: true, padding: 1}, [bytes.buffer]);
+    const sheet = await ask("sheet", {file: item.file, name, transparent: true, padding: 1});
     links.textContent = "";
     if (sheet.failure || sheet.error) return (links.textContent = sheet.failure ?? sheet.error);
     for (const [file, content, type] of [[`${name}.png`, sheet.png, "image/png"], [`${name}.json`, sheet.json, "application/json"]]) {
@@ -284,11 +277,11 @@ async function downloadAll() {
         let folder = shown.length === 1 ? "" : item.folder;
         for (let n = 2; taken.has(folder); ++n) folder = `${item.folder} (${n})`;
         taken.add(folder);
-        files.push({folder, bytes: new Uint8Array(await item.file.arrayBuffer())});
+        files.push({folder, file: item.file});
     }
     const choice = $("#zip-format").value;
     const format = choice === "bmp" ? "bmp" : "png";
-    const answer = await ask("zip", {files, format, transparent: choice === "png-transparent"}, files.map((f) => f.bytes.buffer));
+    const answer = await ask("zip", {files, format, transparent: choice === "png-transparent"});
     button.disabled = false;
     if (answer.failure) return say(answer.failure);
     download("tirvane-frames.zip", answer.zip, "application/zip");

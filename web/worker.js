@@ -2,18 +2,23 @@
 // requests one after another, so the page never waits on the core.
 let ready = createTirvane();
 
+// The page hands over files as they were picked; reading them here keeps the
+// page free while the browser fetches their bytes.
+const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
+
 const requests = {
     // A file as the page shows it: its frame table, and its frames as PNG with the runs see-through.
-    read: (tirvane, {bytes}) => ({
-        listing: tirvane.list(bytes),
-        extracted: tirvane.extract(bytes, {format: "png", transparent: true}),
-    }),
-    sheet: (tirvane, {bytes, name, transparent, padding}) => tirvane.sheet(bytes, {name, transparent, padding}),
+    read: async (tirvane, {file}) => {
+        const bytes = await bytesOf(file);
+        return {listing: tirvane.list(bytes), extracted: tirvane.extract(bytes, {format: "png", transparent: true})};
+    },
+    sheet: async (tirvane, {file, name, transparent, padding}) =>
+        tirvane.sheet(await bytesOf(file), {name, transparent, padding}),
     // Every file's pictures in a folder of its own, as tirvane-cli lays out a collection.
-    zip: (tirvane, {files, format, transparent}) => {
+    zip: async (tirvane, {files, format, transparent}) => {
         const entries = {};
-        for (const {folder, bytes} of files) {
-            const {pictures} = tirvane.extract(bytes, {format, transparent});
+        for (const {folder, file} of files) {
+            const {pictures} = tirvane.extract(await bytesOf(file), {format, transparent});
             for (const picture of pictures) entries[folder ? `${folder}/${picture.name}` : picture.name] = picture.bytes;
         }
         // Bitmaps shrink well; PNG is compressed already.
@@ -31,10 +36,13 @@ function transferables(answer) {
 
 self.onmessage = async ({data}) => {
     try {
-        const answer = requests[data.kind](await ready, data);
+        const answer = await requests[data.kind](await ready, data);
         self.postMessage({id: data.id, ...answer}, transferables(answer));
     } catch (failure) {
-        // Not one of the core's failures, which come as answers: a new module for the next file.
+        // A file the browser could not read, or else a failure of the module
+        // itself (the core's own come as answers): a new module for the next file.
+        if (failure instanceof DOMException)
+            return self.postMessage({id: data.id, failure: `The file could not be read: ${failure.message}`});
         ready = createTirvane();
         self.postMessage({id: data.id, failure: String(failure?.message ?? failure)});
     }

@@ -126,8 +126,8 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
         await page.screenshot({path: process.env.TIRVANE_SCREENSHOT, fullPage: true});
     }
 
-    await page.click(".card .play");
     const first = await page.$eval(".card .frame-shown", (e) => e.textContent);
+    await page.click(".card .play");
     const movedOn = await page
         .waitForFunction((was) => document.querySelector(".card .frame-shown").textContent !== was, {timeout: 5000}, first)
         .then(() => true, () => false);
