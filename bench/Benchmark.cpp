@@ -169,6 +169,19 @@ double RunSeconds(const std::vector<std::string>& command)
     return seconds;
 }
 
+// A command found on the PATH, its output shown.
+void RunShown(const std::vector<std::string>& command)
+{
+    std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) == 0)
+        ::waitpid(child, &status, 0);
+}
+
 // Measured by /usr/bin/time: a child forked from here would count this
 // process's memory as its own.
 double PeakMiB(const std::vector<std::string>& command, const fs::path& work)
@@ -328,12 +341,22 @@ int main(int argc, char** argv)
 
     std::printf("\nDecoding alone (reading the file and filling the pixel buffer) against copying the same bytes.\n");
     std::printf("%-12s %14s %14s %12s\n", "file", "Mpixels/s", "copy Mpixels/s", "ratio");
+    std::vector<std::string> webCases;  // NAME=FILE=NATIVE-MPIXELS-PER-S
     for (const TCase& c : cases) {
         const std::string input = (work / (std::string(c.name) + ".bam")).string();
         const double decode = DecodeSeconds(input, 5);
         const double copy = CopySeconds(std::size_t{3} * c.width * c.height, c.frames, 5);
         const double pixels = double(c.width) * c.height * c.frames;
         std::printf("%-12s %14.0f %14.0f %12.2f\n", c.name, pixels / decode / 1e6, pixels / copy / 1e6, decode / copy);
+        webCases.push_back(std::string(c.name) + "=" + input + "=" + std::to_string(pixels / decode / 1e6));
+    }
+    if (argc > 3) {
+        std::printf("\nThe web module in Node: decoding alone against the native decoding above; extracting every\n"
+                    "frame to bitmaps in memory.\n");
+        std::fflush(stdout);
+        std::vector<std::string> command = {"node", argv[3], argv[2]};
+        command.insert(command.end(), webCases.begin(), webCases.end());
+        RunShown(command);
     }
 
     if (!cli.empty()) {
