@@ -7,9 +7,9 @@ import {spawnSync} from "node:child_process";
 import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
-import {join, resolve} from "node:path";
+import {basename, dirname, join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
-import {withPage} from "../browser/harness.mjs";
+import {serve, withPage} from "../browser/harness.mjs";
 import {decodeIndexedPng} from "./png.mjs";
 
 const [pageFile, cli, sample, fflateDir] = process.argv.slice(2);
@@ -89,17 +89,22 @@ function drawn(page, card, frame) {
         return btoa(text);
     }, card, frame);
 }
+// The downloads of these names, once all are complete.
+async function waitForFiles(names) {
+    for (let waited = 0; waited < 600; ++waited) {
+        const there = readdirSync(downloads);
+        if (names.every((name) => there.includes(name)))
+            return Object.fromEntries(names.map((name) => [name, readFileSync(join(downloads, name))]));
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error(`not downloaded: ${names}`);
+}
 async function downloadZip(page, format) {
     rmSync(downloads, {recursive: true, force: true});
     mkdirSync(downloads);
     await page.select("#zip-format", format);
     await page.click("#download-all");
-    for (let waited = 0; waited < 600; ++waited) {
-        const done = readdirSync(downloads, {withFileTypes: true}).find((f) => f.name === "tirvane-frames.zip");
-        if (done) return unzipSync(readFileSync(join(downloads, done.name)));
-        await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    throw new Error("no ZIP was downloaded");
+    return unzipSync((await waitForFiles(["tirvane-frames.zip"]))["tirvane-frames.zip"]);
 }
 const clear = (page) => page.click("#clear");
 
@@ -132,6 +137,17 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
         .waitForFunction((was) => document.querySelector(".card .frame-shown").textContent !== was, {timeout: 5000}, first)
         .then(() => true, () => false);
     check("playing starts at the first frame and moves on", ["Frame 1 of 8", true], [first, movedOn]);
+
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await page.click(".card .make-sheet");
+    await page.waitForSelector(".card .sheet-links a");
+    for (const link of await page.$$(".card .sheet-links a")) await link.click();
+    const sheet = cliWrites([ball], "--sheet", "-t").written;
+    const atlas = readFileSync(join(work, "cli", "ball.json"), "utf8");
+    const madeHere = await waitForFiles(["ball.json", "ball.png"]);
+    check("the sprite sheet and its atlas, as tirvane-cli --sheet -t makes them", [true, true],
+          [pixels(madeHere["ball.png"]) === pixels(sheet["ball.png"]), madeHere["ball.json"].toString() === atlas]);
 
     const zip = await downloadZip(page, "bmp");
     const bitmaps = cliWrites([ball]).written;
@@ -195,5 +211,15 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           await page.evaluate(() => document.documentElement.scrollWidth <= 360));
     check("no error in the console, nothing fetched", [], errors);
 });
+
+// The same page served as a static site.
+const site = await serve(dirname(pageFile));
+await withPage(`${site.origin}/${basename(pageFile)}`, async (page, errors) => {
+    await choose(page, [ball]);
+    await allDrawn(page, 1);
+    check("served over HTTP: the sample's 8 frames, no error, nothing fetched from elsewhere", [8, []],
+          [(await cards(page))[0].frames, errors]);
+});
+site.close();
 rmSync(work, {recursive: true, force: true});
 process.exit(failed === 0 ? 0 : 1);
