@@ -87,7 +87,7 @@ function chosenFolder(files) {
 
 // ---- Cards
 
-const shown = [];   // {file, shownName, folder, card, pictures: [{url, width, height}], player}
+const shown = [];   // {file, shownName, folder, card, pictures: [{bytes, bitmap, width, height}], player}
 let queued = 0, read = 0;
 
 function add(found) {
@@ -134,7 +134,7 @@ function sizesOf(frames) {
     return sizes.length <= 3 ? sizes.join(", ") : `${sizes.length} sizes`;
 }
 
-function fillCard(item, {listing, extracted, failure}) {
+function fillCard(item, {listing, extracted, bitmaps, failure}) {
     const card = item.card;
     const error = failure ?? extracted.error;
     const frames = listing?.frames ?? [];
@@ -147,25 +147,29 @@ function fillCard(item, {listing, extracted, failure}) {
         $(".error", card).textContent = error;
         $(".error", card).hidden = false;
     }
-    item.pictures = (extracted?.pictures ?? []).map((picture, i) => {
-        // A frame of no pixels is one see-through pixel.
-        const empty = !frames[i] || frames[i].width === 0 || frames[i].height === 0;
-        return {
-            url: URL.createObjectURL(new Blob([picture.bytes], {type: "image/png"})),
-            width: empty ? 1 : frames[i].width,
-            height: empty ? 1 : frames[i].height,
-        };
-    });
+    // A frame of no pixels is one see-through pixel.
+    item.pictures = (extracted?.pictures ?? []).map((picture, i) => ({
+        bytes: picture.bytes,
+        bitmap: bitmaps[i],
+        width: bitmaps[i].width,
+        height: bitmaps[i].height,
+    }));
     showFrames(item);
     if (item.pictures.length > 0) preparePlayer(item);
     $(".sheet", card).hidden = failure !== undefined || extracted.error !== null;
 }
 
-function sized(img, {width, height}) {
-    img.width = width;
-    img.height = height;
-    img.style.width = `calc(${width}px * var(--zoom))`;
-    img.style.height = `calc(${height}px * var(--zoom))`;
+// A canvas of width x height pixels, shown zoomed and crisp, for screen readers a picture.
+function canvasOf(width, height, label) {
+    const canvas = document.createElement("canvas");
+    canvas.className = "picture";
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = `calc(${width}px * var(--zoom))`;
+    canvas.style.height = `calc(${height}px * var(--zoom))`;
+    canvas.setAttribute("role", "img");
+    canvas.setAttribute("aria-label", label);
+    return canvas;
 }
 
 function showFrames(item) {
@@ -173,20 +177,18 @@ function showFrames(item) {
     const base = stem(item.shownName.split("/").pop());
     item.pictures.forEach((picture, i) => {
         const number = i + 1;
-        const entry = document.createElement("li");
+        const canvas = canvasOf(picture.width, picture.height, `Frame ${number}, ${picture.width} × ${picture.height}`);
+        canvas.getContext("2d").drawImage(picture.bitmap, 0, 0);
         const box = document.createElement("div");
-        const img = document.createElement("img");
-        img.className = "picture";
-        img.src = picture.url;
-        img.alt = `Frame ${number}, ${picture.width} × ${picture.height}`;
-        sized(img, picture);
-        box.append(img);
-        const link = document.createElement("a");
-        link.href = picture.url;
-        link.download = `${base}-${number}.png`;
-        link.textContent = `${number}.png`;
-        link.setAttribute("aria-label", `Download frame ${number} as PNG`);
-        entry.append(box, link);
+        box.append(canvas);
+        const save = document.createElement("button");
+        save.type = "button";
+        save.className = "link";
+        save.textContent = `${number}.png`;
+        save.setAttribute("aria-label", `Download frame ${number} as PNG`);
+        save.onclick = () => download(`${base}-${number}.png`, picture.bytes, "image/png");
+        const entry = document.createElement("li");
+        entry.append(box, save);
         list.append(entry);
     });
 }
@@ -195,26 +197,27 @@ function showFrames(item) {
 
 function preparePlayer(item) {
     const card = item.card;
-    const stage = $(".stage", card), img = $(".playing", card), button = $(".play", card);
     const widest = Math.max(...item.pictures.map((p) => p.width));
     const tallest = Math.max(...item.pictures.map((p) => p.height));
-    stage.style.width = `calc(${widest}px * var(--zoom) + 2px)`;
-    stage.style.height = `calc(${tallest}px * var(--zoom) + 2px)`;
-    img.className = "picture playing";
+    const canvas = canvasOf(widest, tallest, "");
+    canvas.classList.add("playing");
+    $(".stage", card).replaceChildren(canvas);
+    const context = canvas.getContext("2d");
     const player = {frame: 0, timer: null};
     item.player = player;
     const show = () => {
         const picture = item.pictures[player.frame];
-        img.src = picture.url;
-        img.alt = `Frame ${player.frame + 1} of ${item.pictures.length}`;
-        sized(img, picture);
-        $(".frame-shown", card).textContent = `Frame ${player.frame + 1} of ${item.pictures.length}`;
+        context.clearRect(0, 0, widest, tallest);
+        context.drawImage(picture.bitmap, (widest - picture.width) >> 1, (tallest - picture.height) >> 1);
+        const shownNow = `Frame ${player.frame + 1} of ${item.pictures.length}`;
+        canvas.setAttribute("aria-label", shownNow);
+        $(".frame-shown", card).textContent = shownNow;
     };
     player.step = () => {
         player.frame = (player.frame + 1) % item.pictures.length;
         show();
     };
-    button.onclick = () => (player.timer ? stop(item) : play(item));
+    $(".play", card).onclick = () => (player.timer ? stop(item) : play(item));
     show();
     $(".player", card).hidden = false;
 }
@@ -291,7 +294,7 @@ async function downloadAll() {
 function clearAll() {
     for (const item of shown) {
         if (item.player) stop(item);
-        for (const picture of item.pictures ?? []) URL.revokeObjectURL(picture.url);
+        for (const picture of item.pictures ?? []) picture.bitmap.close();
         item.card.remove();
     }
     shown.length = 0;

@@ -7,10 +7,14 @@ let ready = createTirvane();
 const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 
 const requests = {
-    // A file as the page shows it: its frame table, and its frames as PNG with the runs see-through.
+    // A file as the page shows it: its frame table, and its frames as PNG with
+    // the runs see-through, also decoded here, ready to draw.
     read: async (tirvane, {file}) => {
         const bytes = await bytesOf(file);
-        return {listing: tirvane.list(bytes), extracted: tirvane.extract(bytes, {format: "png", transparent: true})};
+        const extracted = tirvane.extract(bytes, {format: "png", transparent: true});
+        const bitmaps = await Promise.all(
+            extracted.pictures.map((picture) => createImageBitmap(new Blob([picture.bytes], {type: "image/png"}))));
+        return {listing: tirvane.list(bytes), extracted, bitmaps};
     },
     sheet: async (tirvane, {file, name, transparent, padding}) =>
         tirvane.sheet(await bytesOf(file), {name, transparent, padding}),
@@ -26,9 +30,11 @@ const requests = {
     },
 };
 
+// Handed over, not copied.
 function transferables(answer) {
     const buffers = [];
     for (const picture of answer.extracted?.pictures ?? []) buffers.push(picture.bytes.buffer);
+    buffers.push(...(answer.bitmaps ?? []));
     if (answer.png) buffers.push(answer.png.buffer);
     if (answer.zip) buffers.push(answer.zip.buffer);
     return buffers;

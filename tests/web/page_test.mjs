@@ -60,30 +60,26 @@ async function choose(page, files) {
     const input = await page.$("#files");
     await input.uploadFile(...files);
 }
-// Until every card is read and every frame of it is drawn.
+// Until every card is read, and so every frame of it drawn.
 function allDrawn(page, cards) {
     return page.waitForFunction((count) => {
         const shown = [...document.querySelectorAll(".card")];
-        return shown.length === count && shown.every((card) =>
-            !card.querySelector(".summary").textContent.startsWith("Waiting") &&
-            [...card.querySelectorAll(".frames img")].every((img) => img.complete && img.naturalWidth > 0));
+        return shown.length === count &&
+               shown.every((card) => !card.querySelector(".summary").textContent.startsWith("Waiting"));
     }, {timeout: 60_000}, cards);
 }
 function cards(page) {
     return page.$$eval(".card", (all) => all.map((card) => ({
         summary: card.querySelector(".summary").textContent,
         error: card.querySelector(".error").hidden ? null : card.querySelector(".error").textContent,
-        frames: card.querySelectorAll(".frames img").length,
+        frames: card.querySelectorAll(".frames canvas").length,
     })));
 }
 // The pixels a frame's picture shows, as RGBA in base64.
 function drawn(page, card, frame) {
     return page.evaluate((c, f) => {
-        const img = document.querySelectorAll(".card")[c].querySelectorAll(".frames img")[f];
-        const canvas = Object.assign(document.createElement("canvas"), {width: img.naturalWidth, height: img.naturalHeight});
-        const context = canvas.getContext("2d");
-        context.drawImage(img, 0, 0);
-        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const canvas = document.querySelectorAll(".card")[c].querySelectorAll(".frames canvas")[f];
+        const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
         let text = "";
         for (const byte of data) text += String.fromCharCode(byte);
         return btoa(text);
@@ -140,6 +136,9 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
 
     rmSync(downloads, {recursive: true, force: true});
     mkdirSync(downloads);
+    await page.click(".card [aria-label='Download frame 3 as PNG']");
+    const third = (await waitForFiles(["ball-3.png"]))["ball-3.png"];
+    check("one frame downloaded as PNG: tirvane-cli's pixels", pixels(png["3.png"]), pixels(third));
     await page.click(".card .make-sheet");
     await page.waitForSelector(".card .sheet-links a");
     for (const link of await page.$$(".card .sheet-links a")) await link.click();
