@@ -87,7 +87,7 @@ function chosenFolder(files) {
 
 // ---- Cards
 
-const shown = [];   // {file, shownName, folder, card, pictures: [{bytes, bitmap, width, height}], player}
+const shown = [];   // {file, shownName, folder, card, pictures: [{bytes, bitmap, width, height}], player, cleared}
 let queued = 0, read = 0;
 
 function add(found) {
@@ -106,8 +106,9 @@ function add(found) {
     pump();
 }
 
-// Several files with the worker at once: reading a file from disk takes the
-// browser tens of milliseconds, longer than decoding a typical one.
+// Several files with the worker at once, so that it reads the next while it
+// decodes one; not all of them, so that a large collection is not in memory
+// all at once.
 const MostInHand = 8;
 const readQueue = [];
 let inHand = 0;
@@ -117,7 +118,7 @@ function pump() {
         ++inHand;
         readOne(item).finally(() => {
             --inHand;
-            if (shown.includes(item)) ++read;
+            if (!item.cleared) ++read;
             showProgress();
             pump();
         });
@@ -126,7 +127,7 @@ function pump() {
 
 async function readOne(item) {
     const answer = await ask("read", {file: item.file});
-    if (shown.includes(item)) fillCard(item, answer);
+    if (!item.cleared) fillCard(item, answer);
 }
 
 function sizesOf(frames) {
@@ -293,6 +294,7 @@ async function downloadAll() {
 
 function clearAll() {
     for (const item of shown) {
+        item.cleared = true;
         if (item.player) stop(item);
         for (const picture of item.pictures ?? []) picture.bitmap.close();
         item.card.remove();
