@@ -147,13 +147,20 @@ double CopySeconds(std::size_t bytes, unsigned times, int runs)
     return best;
 }
 
-// Runs the program and returns its wall time in seconds.
-double RunSeconds(const std::vector<std::string>& command)
+// The command as posix_spawn takes it, ended by a null.
+std::vector<char*> Arguments(const std::vector<std::string>& command)
 {
     std::vector<char*> arguments;
     arguments.reserve(command.size() + 1);
     for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
+    return arguments;
+}
+
+// Runs the program and returns its wall time in seconds.
+double RunSeconds(const std::vector<std::string>& command)
+{
+    const std::vector<char*> arguments = Arguments(command);
     // posix_spawn spares copying this process's page tables, which fork would time too.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
@@ -172,10 +179,7 @@ double RunSeconds(const std::vector<std::string>& command)
 // A command found on the PATH, its output shown.
 void RunShown(const std::vector<std::string>& command)
 {
-    std::vector<char*> arguments;
-    arguments.reserve(command.size() + 1);
-    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
+    const std::vector<char*> arguments = Arguments(command);
     pid_t child = 0;
     int status = 0;
     if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) == 0)

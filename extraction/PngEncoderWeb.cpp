@@ -32,7 +32,7 @@ EM_JS(std::size_t, Deflate, (const std::uint8_t* data, std::size_t length, std::
 });
 // clang-format on
 
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t length, std::uint32_t crc = 0xFFFFFFFFu)
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t length)
 {
     static const auto table = [] {
         std::array<std::uint32_t, 256> entries{};
@@ -43,8 +43,9 @@ std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t length, std::uint32_t
         }
         return entries;
     }();
+    std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < length; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
+    return crc ^ 0xFFFFFFFFu;
 }
 
 void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
@@ -58,7 +59,7 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::
     const std::size_t start = out.size();
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data, data + length);
-    PutBigEndian32(out, Crc32(&out[start], out.size() - start) ^ 0xFFFFFFFFu);
+    PutBigEndian32(out, Crc32(&out[start], out.size() - start));
 }
 
 // Each row behind its filter byte, 0: no filter.

@@ -19,18 +19,20 @@ BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev 
 TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3)
 LINT_PACKAGES=(clang-format clang-tidy git)
 
-# The browser tests: Debian's Chromium, driven through the npm packages that
-# tests/browser/package-lock.json pins.
+# The npm packages that DIR/package-lock.json pins, and npm itself when missing.
+install_npm_packages() {  # install_npm_packages DIR
+    command -v npm >/dev/null || install_packages nodejs npm
+    [ -d "$1/node_modules" ] || npm ci --prefix "$1" --no-audit --no-fund
+}
+# The browser tests: Debian's Chromium, driven through puppeteer-core.
 install_browser_tests() {
     install_packages chromium
-    command -v npm >/dev/null || install_packages nodejs npm
-    [ -d tests/browser/node_modules ] || npm ci --prefix tests/browser --no-audit --no-fund
+    install_npm_packages tests/browser
 }
-# The module and page: Debian's emscripten, and fflate as web/package-lock.json pins it.
+# The module and page: Debian's emscripten, and fflate.
 install_web_build() {
     install_packages cmake ninja-build emscripten
-    command -v npm >/dev/null || install_packages nodejs npm
-    [ -d web/node_modules ] || npm ci --prefix web --no-audit --no-fund
+    install_npm_packages web
 }
 WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils icoutils)
 

@@ -201,7 +201,6 @@ function preparePlayer(item) {
     const widest = Math.max(...item.pictures.map((p) => p.width));
     const tallest = Math.max(...item.pictures.map((p) => p.height));
     const canvas = canvasOf(widest, tallest, "");
-    canvas.classList.add("playing");
     $(".stage", card).replaceChildren(canvas);
     const context = canvas.getContext("2d");
     const player = {frame: 0, timer: null};

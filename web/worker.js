@@ -1,5 +1,6 @@
 // The page's one worker: it creates the module once and answers the page's
-// requests one after another, so the page never waits on the core.
+// requests, so the page never waits on the core. Requests overlap only while
+// they wait for a file's bytes; the module's calls run one at a time.
 let ready = createTirvane();
 
 // The page hands over files as they were picked; reading them here keeps the

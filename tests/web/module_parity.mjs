@@ -3,12 +3,12 @@
 // listing, the same sheet and atlas. Prints one line for each difference and
 // exits non-zero when there is any.
 // Usage: node module_parity.mjs TIRVANE_JS CLI FFLATE_DIR INPUT...  (files or folders)
-import {execFileSync, spawnSync} from "node:child_process";
+import {spawnSync} from "node:child_process";
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, join, resolve} from "node:path";
-import {decodeIndexedPng} from "./png.mjs";
+import * as reference from "./reference.mjs";
 
 const [moduleFile, cli, fflateDir, ...inputs] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
@@ -18,21 +18,10 @@ const work = mkdtempSync(join(tmpdir(), "tirvane-parity-"));
 const differences = [];
 const differ = (file, what) => differences.push(`${basename(file)}: ${what}`);
 
-function native(file, ...options) {
-    const out = join(work, "out");
-    rmSync(out, {recursive: true, force: true});
-    const run = spawnSync(cli, ["-q", ...options, "-o", out, file], {encoding: "utf8"});
-    const names = statSync(out, {throwIfNoEntry: false}) ? readdirSync(out) : [];
-    const files = Object.fromEntries(names.map((name) => [name, readFileSync(join(out, name))]));
-    // A sheet's failure is told as a collection's is, behind the file's name.
-    return {files, error: run.stderr.trim().replace(`${file}: `, "") || null};
-}
+const native = (file, ...options) => reference.tirvaneCli(cli, join(work, "out"), [file], options);
 const numbered = (files) => Object.keys(files).sort((a, b) => parseInt(a) - parseInt(b));
 const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
-const pixels = (png) => {
-    const {width, height, rgba} = decodeIndexedPng(png, unzlibSync);
-    return `${width}x${height}:${Buffer.from(rgba).toString("base64")}`;
-};
+const pixels = (png) => reference.pixels(png, unzlibSync);
 
 function compareFrames(tirvane, file, bytes) {
     for (const [format, transparent, options] of [["bmp", false, []], ["png", true, ["-f", "png", "-t"]]]) {

@@ -3,14 +3,13 @@
 // and exits non-zero when any fails.
 // Usage: node page_test.mjs PAGE CLI SAMPLE FFLATE_DIR
 // With TIRVANE_SCREENSHOT=FILE, the page with the sample is saved there as PNG.
-import {spawnSync} from "node:child_process";
 import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 import {serve, withPage} from "../browser/harness.mjs";
-import {decodeIndexedPng} from "./png.mjs";
+import * as reference from "./reference.mjs";
 
 const [pageFile, cli, sample, fflateDir] = process.argv.slice(2);
 const {unzipSync, unzlibSync} = createRequire(import.meta.url)(resolve(fflateDir));
@@ -22,17 +21,9 @@ function check(what, expected, actual) {
     console.log(`${ok ? "ok" : "FAILED"} ${what}${ok ? "" : `\n  expected: ${JSON.stringify(expected)}\n  actual:   ${JSON.stringify(actual)}`}`);
 }
 
-// What tirvane-cli writes for these files, name by name (folders joined with /), and what it says.
-function cliWrites(files, ...options) {
-    const out = join(work, "cli");
-    rmSync(out, {recursive: true, force: true});
-    const run = spawnSync(cli, ["-q", ...options, "-o", out, ...files], {encoding: "utf8"});
-    const written = {};
-    for (const name of readdirSync(out, {recursive: true}))
-        if (/\.(bmp|png)$/.test(name)) written[name.replaceAll("\\", "/")] = readFileSync(join(out, name));
-    return {written, said: run.stderr.trim()};
-}
-const pixels = (png) => Buffer.from(decodeIndexedPng(png, unzlibSync).rgba).toString("base64");
+// What tirvane-cli writes for these files, and what it says.
+const cliWrites = (files, ...options) => reference.tirvaneCli(cli, join(work, "cli"), files, options);
+const pixels = (png) => reference.pixels(png, unzlibSync);
 
 // The fixtures: the sample, cut short in its fifth frame, a header claiming 65535 x 65535, and copies.
 const bytes = readFileSync(sample);
@@ -75,18 +66,21 @@ function cards(page) {
         frames: card.querySelectorAll(".frames canvas").length,
     })));
 }
-// The pixels a frame's picture shows, as RGBA in base64.
+// The pixels a frame's canvas shows, as reference.pixels gives them.
 function drawn(page, card, frame) {
     return page.evaluate((c, f) => {
         const canvas = document.querySelectorAll(".card")[c].querySelectorAll(".frames canvas")[f];
         const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
         let text = "";
         for (const byte of data) text += String.fromCharCode(byte);
-        return btoa(text);
+        return `${canvas.width}x${canvas.height}:${btoa(text)}`;
     }, card, frame);
 }
-// The downloads of these names, once all are complete.
-async function waitForFiles(names) {
+// The files of these names that the page downloads when `action` is done, once all are complete.
+async function downloadsOf(names, action) {
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await action();
     for (let waited = 0; waited < 600; ++waited) {
         const there = readdirSync(downloads);
         if (names.every((name) => there.includes(name)))
@@ -96,11 +90,9 @@ async function waitForFiles(names) {
     throw new Error(`not downloaded: ${names}`);
 }
 async function downloadZip(page, format) {
-    rmSync(downloads, {recursive: true, force: true});
-    mkdirSync(downloads);
     await page.select("#zip-format", format);
-    await page.click("#download-all");
-    return unzipSync((await waitForFiles(["tirvane-frames.zip"]))["tirvane-frames.zip"]);
+    const zip = await downloadsOf(["tirvane-frames.zip"], () => page.click("#download-all"));
+    return unzipSync(zip["tirvane-frames.zip"]);
 }
 const clear = (page) => page.click("#clear");
 
@@ -114,7 +106,7 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     console.log(`the sample drawn ${Math.round(performance.now() - started)} ms after it was chosen`);
     check("the sample: one card, 8 frames of 31 x 25, no error", [{summary: "8 frames · 31 × 25", error: null, frames: 8}],
           await cards(page));
-    const png = cliWrites([ball], "-f", "png", "-t").written;
+    const png = cliWrites([ball], "-f", "png", "-t").files;
     const frames = [];
     for (let f = 0; f < 8; ++f) frames.push((await drawn(page, 0, f)) === pixels(png[`${f + 1}.png`]));
     check("every frame drawn with tirvane-cli's pixels, runs see-through", Array(8).fill(true), frames);
@@ -134,22 +126,20 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
         .then(() => true, () => false);
     check("playing starts at the first frame and moves on", ["Frame 1 of 8", true], [first, movedOn]);
 
-    rmSync(downloads, {recursive: true, force: true});
-    mkdirSync(downloads);
-    await page.click(".card [aria-label='Download frame 3 as PNG']");
-    const third = (await waitForFiles(["ball-3.png"]))["ball-3.png"];
-    check("one frame downloaded as PNG: tirvane-cli's pixels", pixels(png["3.png"]), pixels(third));
-    await page.click(".card .make-sheet");
-    await page.waitForSelector(".card .sheet-links a");
-    for (const link of await page.$$(".card .sheet-links a")) await link.click();
-    const sheet = cliWrites([ball], "--sheet", "-t").written;
-    const atlas = readFileSync(join(work, "cli", "ball.json"), "utf8");
-    const madeHere = await waitForFiles(["ball.json", "ball.png"]);
+    const third = await downloadsOf(["ball-3.png"], () => page.click(".card [aria-label='Download frame 3 as PNG']"));
+    check("one frame downloaded as PNG: tirvane-cli's pixels", pixels(png["3.png"]), pixels(third["ball-3.png"]));
+    const sheet = cliWrites([ball], "--sheet", "-t").files;
+    const atlas = sheet["ball.json"].toString();
+    const madeHere = await downloadsOf(["ball.json", "ball.png"], async () => {
+        await page.click(".card .make-sheet");
+        await page.waitForSelector(".card .sheet-links a");
+        for (const link of await page.$$(".card .sheet-links a")) await link.click();
+    });
     check("the sprite sheet and its atlas, as tirvane-cli --sheet -t makes them", [true, true],
           [pixels(madeHere["ball.png"]) === pixels(sheet["ball.png"]), madeHere["ball.json"].toString() === atlas]);
 
     const zip = await downloadZip(page, "bmp");
-    const bitmaps = cliWrites([ball]).written;
+    const bitmaps = cliWrites([ball]).files;
     check("the ZIP of one file: its bitmaps at the top, byte for byte tirvane-cli's",
           Object.keys(bitmaps).sort(), Object.keys(zip).sort());
     check("  and their bytes", true, Object.keys(bitmaps).every((name) => zip[name] && Buffer.compare(zip[name], bitmaps[name]) === 0));
@@ -157,14 +147,14 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     await clear(page);
     await choose(page, [damaged, hostile, ball]);
     await allDrawn(page, 3);
-    const told = (file) => cliWrites([file]).said;
+    const told = (file) => cliWrites([file]).error;
     const shown = await cards(page);
     check("a damaged file: its message and the frames before the damage",
-          {error: told(damaged), frames: Object.keys(cliWrites([damaged]).written).length},
+          {error: told(damaged), frames: Object.keys(cliWrites([damaged]).files).length},
           {error: shown[0].error, frames: shown[0].frames});
     check("a header claiming 65535 x 65535: its message, no frame; the file after it whole",
           [told(hostile), 0, null, 8], [shown[1].error, shown[1].frames, shown[2].error, shown[2].frames]);
-    const collection = cliWrites([damaged, hostile, ball], "-f", "png", "-t").written;
+    const collection = cliWrites([damaged, hostile, ball], "-f", "png", "-t").files;
     const zipped = await downloadZip(page, "png-transparent");
     check("the ZIP of three files: laid out as tirvane-cli lays out a collection",
           Object.keys(collection).sort(), Object.keys(zipped).sort());
@@ -174,7 +164,7 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     await clear(page);
     await (await page.$("#folder")).uploadFile(folder);
     await allDrawn(page, 2);
-    const fromFolder = cliWrites([folder]).written;
+    const fromFolder = cliWrites([folder]).files;
     const folderZip = await downloadZip(page, "bmp");
     check("a folder: its .bam files at any depth, in any case, zipped under their paths as tirvane-cli writes them",
           Object.keys(fromFolder).sort(), Object.keys(folderZip).sort());
