@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs of tirvane-cli that meet or are cut short: two runs into one folder at
-# once, both formats, and (not under Wine) a collection interrupted at a random
-# moment, by Ctrl-C on a terminal and by SIGTERM without one. Every picture
-# left must be whole, the one its own run would write, and no temporary file
-# may stay.
+# once, both formats, and (not under Wine) a collection interrupted while it
+# is provably at work, by Ctrl-C on a terminal and by SIGTERM without one.
+# Every picture left must be whole, the one its own run would write, and no
+# temporary file may stay.
 # Usage: cli_runs_test.sh CLI MAKEBAM [RUNNER]
 set -u
 cli=$1 makebam=$2 runner=${3:-}
@@ -14,15 +14,16 @@ source "$tests/lib/check.sh"
 shopt -s extglob
 cd "$work"
 
-# describe SEED FRAMES: frames of 200 x 150 in three colours, all set by SEED.
+# describe SEED FRAMES [WIDTH HEIGHT]: frames of 200 x 150 (or the size given)
+# in three colours, all set by SEED.
 describe() {
-    awk -v seed="$1" -v frames="$2" 'BEGIN {
+    awk -v seed="$1" -v frames="$2" -v width="${3:-200}" -v height="${4:-150}" 'BEGIN {
         printf "colour a %d 40 40\ncolour b 40 %d 40\ncolour c 40 40 %d\n", 90 + seed, 90 + seed, 90 + seed
         for (f = 0; f < frames; f++) {
             print "frame"
-            for (y = 0; y < 150; y++) {
+            for (y = 0; y < height; y++) {
                 row = ""
-                for (x = 0; x < 200; x++) row = row substr("..abc", 1 + (x * 7 + y * 3 + f * 5 + seed) % 5, 1)
+                for (x = 0; x < width; x++) row = row substr("..abc", 1 + (x * 7 + y * 3 + f * 5 + seed) % 5, 1)
                 print row
             }
         }
@@ -75,31 +76,61 @@ if [ -n "$runner" ]; then
     exit
 fi
 
-# A collection long enough to be interrupted up to a quarter of a second after it has begun.
-mkdir collection
-for i in $(seq 200); do ln a.bam collection/$i.bam; done
-"$cli" -q -o reference a.bam
+# A collection of small files, sized from a measured run to last about two
+# seconds on this machine, and doubled whenever a run ended before it could
+# be interrupted: the interruption always meets a run at work.
+describe 3 12 64 48 >small.txt
+"$makebam" small.txt small.bam || exit 1
+"$cli" -q -o reference small.bam
+grow_collection() {  # grow_collection FILES: links to the one file
+    mkdir -p collection
+    python3 -c 'import os, sys
+for i in range(1, int(sys.argv[1]) + 1):
+    name = f"collection/{i}.bam"
+    if not os.path.exists(name): os.link("small.bam", name)' "$1"
+    files=$1
+}
+grow_collection 100
+started=$EPOCHREALTIME
+"$cli" -q -o measured collection
+elapsed_us=$(( ${EPOCHREALTIME//[^0-9]/} - ${started//[^0-9]/} ))
+rm -rf measured
+grow_collection $(( 100 * 2000000 / (elapsed_us + 1) + 100 ))
+
+# The bitmaps in place; the run is at work while there are some and not all.
+bitmaps() { find out -name '*.bmp' 2>/dev/null | wc -l; }
+at_work="n=\$(find out -name '*.bmp' 2>/dev/null | wc -l); [ \$n -gt 0 ] && [ \$n -lt \$((12 * \$files)) ]"
+
+# Runs INTERRUPTION (--terminal FILE or --signal NAME) on the collection, a
+# random moment up to a quarter of a second after its first bitmap, until
+# it meets the run at work; sets status.
+interrupt_collection() {  # interrupt_collection INTERRUPTION TARGET CLI-ARGS...
+    local attempt
+    for attempt in 1 2 3 4 5 6 7 8; do
+        rm -rf out
+        files=$files "$tests/lib/interrupt_at_work.py" "$1" "$2" 0.25 "$at_work" "${@:3}"
+        status=$?
+        [ $status -ne 75 ] && return
+        grow_collection $((2 * files))
+    done
+}
 
 # After an interruption, with its status and last line: whether that line
 # is true to the disk (the files it counts are those whose folder is
 # complete, the bitmaps those there), then the pictures not whole and the
 # temporary files left.
 interrupted_as_said() {  # interrupted_as_said STATUS LAST-LINE
-    local complete=0 counted
-    for folder in out/*/; do [ "$(ls "$folder" | wc -l)" -eq 12 ] && complete=$((complete + 1)); done
-    counted="interrupted: $complete of 200 files extracted: $(find out -name '*.bmp' | wc -l) bitmaps written to $work/out"
+    local complete counted
+    complete=$(find out -name '*.bmp' | awk -F/ '{ n[$2]++ } END { for (f in n) c += n[f] == 12; print c + 0 }')
+    counted="interrupted: $complete of $files files extracted: $(bitmaps) bitmaps written to $work/out"
     echo "$1 $([ "$2" == "$counted" ] && echo true || echo "untrue: $2")" \
         "$(foreign_pictures out reference | wc -l) $(temporary_files out)"
 }
-random_delay() { printf '0.%03d' $((RANDOM % 250)); }
 
-# Ctrl-C typed on a terminal once the progress shows: the progress line is
-# cleared before the last line.
+# Ctrl-C typed on a terminal: the progress line is cleared before the last line.
 on_terminal=""
 for trial in 1 2 3; do
-    rm -rf out
-    "$tests/lib/ctrl_c_on_terminal.py" "$(random_delay)" terminal "$cli" -o out collection
-    status=$?
+    interrupt_collection --terminal terminal "$cli" -o out collection
     last=$(tr '\r' '\n' <terminal | grep -a . | tail -n 1)
     cleared=no
     [[ $(<terminal) == *$'\r'+( )$'\r'"$last"* ]] && cleared=yes
@@ -108,17 +139,10 @@ done
 check "Ctrl-C on a terminal: 130, a last line true to the disk, nothing torn or left, the progress cleared" \
     "$(every 3 "130 true 0 0 yes")" "$on_terminal"
 
-# SIGTERM once pictures are written, with standard error a file: that line
-# alone, no progress.
+# SIGTERM with standard error a file: that line alone, no progress.
 terminated=""
 for trial in 1 2 3; do
-    rm -rf out
-    "$cli" -o out collection >stdout 2>stderr &
-    until [ -n "$(find out -name '*.bmp' 2>/dev/null | head -n 1)" ]; do sleep 0.01; done
-    sleep "$(random_delay)"
-    kill -TERM $!
-    wait $!
-    status=$?
+    interrupt_collection --signal TERM "$cli" -o out collection >stdout 2>stderr
     terminated+="$(interrupted_as_said $status "$(<stderr)") $(wc -l <stderr) $(wc -c <stdout);"
 done
 check "SIGTERM: 143, one line on stderr true to the disk, nothing on stdout, nothing torn or left" \
