@@ -3,6 +3,7 @@
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "Interruption.h"
+#include "Layout.h"
 #include "Parallel.h"
 #include "Reporter.h"
 
@@ -67,11 +68,12 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
         const TInputFile& file = files[i];
         if (!file.failure.empty()) return reporter.FileDone(i, file.failure);
         try {
+            const std::string place = PathInside(settings.outputDirectory, file.folder);
             if (settings.sheet) {
                 // A sheet is one picture: once begun, it is finished.
-                reporter.PictureWritten(ExtractBamSheet(file.path, file.outputDirectory, settings.sheetOptions));
+                reporter.PictureWritten(ExtractBamSheet(file.path, place, settings.sheetOptions));
                 reporter.FileDone(i, {});
-            } else if (!ExtractBamFrames(file.path, file.outputDirectory, options).Stopped) {
+            } else if (!ExtractBamFrames(file.path, place, options).Stopped) {
                 reporter.FileDone(i, {});
             }
         } catch (const std::exception& failure) {

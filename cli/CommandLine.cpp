@@ -88,8 +88,8 @@ TExitCode Run(const TSettings& settings)
 {
     if (settings.list) return ListAll(settings, FindInputFiles(settings));
     if (IsSingleFile(settings) && !settings.sheet) return ExtractOne(settings);
-    const std::vector<TInputFile> files = FindInputFiles(settings);
-    RequireFoldersOfTheirOwn(files);
+    std::vector<TInputFile> files = FindInputFiles(settings);
+    LayOut(files, NativeNameRules);
     return ExtractAll(settings, files);
 }
 
@@ -112,6 +112,9 @@ int RunCommandLine(const std::vector<std::string>& words, bool stderrIsTerminal)
         return static_cast<int>(Run(parser.Settings(stderrIsTerminal)));
     } catch (const TUsageError& error) {
         std::fprintf(stderr, "tirvane-cli: %s\n", error.what());
+        return static_cast<int>(TExitCode::Usage);
+    } catch (const ENameClash& clash) {
+        std::fprintf(stderr, "tirvane-cli: %s\n", clash.what());
         return static_cast<int>(TExitCode::Usage);
     } catch (const std::exception& failure) {  // before any file: the working directory, say
         std::fprintf(stderr, "%s\n", ShownMessage(failure.what()).c_str());

@@ -6,6 +6,7 @@
 #include "Failures.h"
 #include "FileServices.h"
 #include "FrameSource.h"
+#include "Layout.h"
 #include "Paths.h"
 #include "PngWriter.h"
 #include "TemporaryFile.h"
@@ -47,7 +48,7 @@ void EnsureOutputDirectory(const std::string& path)
 std::string PictureFileName(const std::string& directory, unsigned frameNumber, TPictureFormat format)
 {
     const char* extension = format == TPictureFormat::Bitmap ? ".bmp" : ".png";
-    return Utf8(PathOf(directory) / (std::to_string(frameNumber) + extension));
+    return PathInside(directory, std::to_string(frameNumber) + extension);
 }
 
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,

@@ -22,7 +22,7 @@ void EnsureOutputDirectory(const std::string& path);
 enum class TPictureFormat { Bitmap, Png, PngWithTransparentRuns };
 
 // The picture of a frame: the directory, a delimiter, the frame number, and
-// ".bmp" or ".png".
+// ".bmp" or ".png", proven to lie in the directory.
 std::string PictureFileName(const std::string& directory, unsigned frameNumber,
                             TPictureFormat format = TPictureFormat::Bitmap);
 

@@ -53,3 +53,15 @@ std::string InOutErrorMessage(int code);
 // The text a user is shown for a failure: the message, with a period appended
 // when its last character sorts after '.'.
 std::string ShownMessage(const std::string& message);
+
+// Two inputs would be written to one folder: the run stops before it begins.
+class ENameClash : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The program broke a rule of its own; reported, never acted upon.
+class EProgramFault : public Exception {
+public:
+    explicit EProgramFault(const std::string& what) : Exception("program fault: " + what) {}
+};

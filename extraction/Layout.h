@@ -1,0 +1,55 @@
+// Where the pictures of each animation file go, decided from the names the
+// user chose: one rule for tirvane-cli, the window and the web module. Those
+// names are outside input, from archives as often as not: none may lead a
+// picture out of the output folder or put two animations into one folder.
+#pragma once
+
+#include "Failures.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which names a folder or file may have: any but "", "." and ".." on POSIX
+// systems; on Windows also none that it refuses or changes (reserved device
+// names, a trailing dot or space, <>:"|?*\ and control characters). The web
+// module keeps to Windows', where its ZIPs are unpacked.
+enum class TNameRules { Posix, Windows };
+#ifdef _WIN32
+constexpr TNameRules NativeNameRules = TNameRules::Windows;
+#else
+constexpr TNameRules NativeNameRules = TNameRules::Posix;
+#endif
+
+// Of a file in a folder, whatever the case of ".bam".
+bool IsAnimationFileName(std::string_view name);
+
+bool IsUsableName(std::string_view name, TNameRules rules);
+
+// An animation file as the user chose it. The layout gives it a folder, or
+// a failure.
+struct TLayoutEntry {
+    std::string path;     // shown in messages: the INPUT, or a file found in one
+    std::string inside;   // its path inside the folder it was found in, '/' between names; its name when chosen alone
+    std::string folder;   // its pictures' folder relative to the output folder, '/' between names
+    std::string failure;  // why it is not extracted, when it is not
+};
+
+inline const std::string UnusableNameFailure = "its name cannot be a folder name";
+
+// Gives each entry without a failure its inside path less its last extension
+// as its folder, or UnusableNameFailure. Raises ENameClash, naming both, when
+// two folders are equal with case folded: one file system would merge them.
+void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules);
+
+// The layout of the web page's files, each given as a name alone ("walk.bam")
+// or as a folder's name, '/' and the path inside it ("sprites/orc/walk.BAM"),
+// in tirvane-cli's order: the inputs as they came, each folder's animation
+// files sorted by path, other files left out. One file chosen alone, and
+// nothing else, is written into the output folder itself (folder "").
+std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths);
+
+// The output folder joined with a relative path from the layout, proven to
+// lie inside it by the names alone; a path that does not is a fault of the
+// program (EProgramFault), raised before anything is written there.
+std::string PathInside(const std::string& outputFolder, std::string_view relative);

@@ -1,0 +1,141 @@
+#include "Layout.h"
+
+#include "Paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The folder an entry gets, or "refused".
+std::string FolderOf(const std::string& inside, TNameRules rules)
+{
+    std::vector<TLayoutEntry> entries{{"in/" + inside, inside, "", ""}};
+    LayOut(entries, rules);
+    if (entries[0].failure.empty()) return entries[0].folder;
+    EXPECT_EQ(entries[0].failure, UnusableNameFailure);
+    return "refused";
+}
+
+TEST(Layout, NamesFromInputsBecomeFoldersOnlyWhereTheyStayInsideAndUnchanged)
+{
+    const struct {
+        const char* inside;
+        const char* posix;
+        const char* windows;
+    } cases[] = {
+        {"walk.bam", "walk", "walk"},
+        {"deep/down/orc.BAM", "deep/down/orc", "deep/down/orc"},
+        {"ok name.bam", "ok name", "ok name"},
+        {"a.b.c.bam", "a.b.c", "a.b.c"},
+        {".hidden.bam", ".hidden", ".hidden"},
+        {"Ärger.bam", "Ärger", "Ärger"},
+        {"walk", "walk", "walk"},
+        {"console.bam", "console", "console"},
+        {"COM10.bam", "COM10", "COM10"},
+        // climbing out, or no name at all
+        {"...bam", "refused", "refused"},
+        {"..bam", "refused", "refused"},
+        {".bam", "refused", "refused"},
+        {"sub/...bam", "refused", "refused"},
+        {"a//b.bam", "refused", "refused"},
+        // what Windows refuses or changes
+        {"CON.bam", "CON", "refused"},
+        {"aux.bam", "aux", "refused"},
+        {"sub/nul.bam", "sub/nul", "refused"},
+        {"com1.x.bam", "com1.x", "refused"},
+        {"LPT9.bam", "LPT9", "refused"},
+        {"LPT\u00b9.bam", "LPT\u00b9", "refused"},
+        {"x..bam", "x.", "refused"},
+        {"trail .bam", "trail ", "refused"},
+        {"a:b.bam", "a:b", "refused"},
+        {"why?.bam", "why?", "refused"},
+        {"back\\slash.bam", "back\\slash", "refused"},
+        {"tab\t.bam", "tab\t", "refused"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderOf(c.inside, TNameRules::Posix), c.posix) << c.inside;
+        EXPECT_EQ(FolderOf(c.inside, TNameRules::Windows), c.windows) << c.inside;
+    }
+}
+
+TEST(Layout, FoldersEqualButForCaseMeetOnEverySystem)
+{
+    const struct {
+        const char* first;
+        const char* second;
+    } meeting[] = {{"Ball.bam", "ball.BAM"}, {"Ärger.bam", "äRGER.bam"}, {"Sub/ΑΒΓ.bam", "sub/αβγ.bam"},
+                   {"Жук.bam", "жук.bam"},   {"Łódź.bam", "łódź.bam"},   {"x.bam", "x.png"}};
+    for (const auto& m : meeting) {
+        for (const TNameRules rules : {TNameRules::Posix, TNameRules::Windows}) {
+            std::vector<TLayoutEntry> entries{{"a", m.first, "", ""}, {"b", m.second, "", ""}};
+            try {
+                LayOut(entries, rules);
+                ADD_FAILURE() << m.first << " and " << m.second << " did not meet";
+            } catch (const ENameClash& clash) {
+                EXPECT_EQ(clash.Message().rfind("a and b would both be written to ", 0), 0U) << clash.Message();
+            }
+        }
+    }
+    // Different names, and refused names, which get no folder to meet in.
+    std::vector<TLayoutEntry> apart{{"a", "x.bam", "", ""},       {"b", "y.bam", "", ""},  {"c", "straße.bam", "", ""},
+                                    {"d", "STRASSE.bam", "", ""}, {"e", "...bam", "", ""}, {"f", "s/...bam", "", ""}};
+    EXPECT_NO_THROW(LayOut(apart, TNameRules::Windows));
+}
+
+TEST(Layout, AFailureBeforeTheLayoutIsKeptAndGetsNoFolder)
+{
+    std::vector<TLayoutEntry> entries{{"a", "walk.bam", "", "Datei nicht gefunden."}, {"b", "walk.bam", "", ""}};
+    LayOut(entries, TNameRules::Posix);
+    EXPECT_EQ(entries[0].failure, "Datei nicht gefunden.");
+    EXPECT_EQ(entries[0].folder, "");
+    EXPECT_EQ(entries[1].folder, "walk");
+}
+
+// "path -> folder" for each entry, or the clash.
+std::string Chosen(const std::vector<std::string>& paths)
+{
+    try {
+        std::string text;
+        for (const TLayoutEntry& entry : LayOutChosen(paths))
+            text += entry.path + " -> " + (entry.failure.empty() ? entry.folder : entry.failure) + "; ";
+        return text;
+    } catch (const ENameClash& clash) {
+        return clash.Message();
+    }
+}
+
+TEST(Layout, ChosenFilesAreLaidOutAsTheCommandLineLaysOutItsInputs)
+{
+    const struct {
+        std::vector<std::string> paths;
+        const char* laidOut;
+    } cases[] = {
+        {{"walk.bam"}, "walk.bam -> ; "},
+        {{"...bam"}, "...bam -> ; "},
+        {{"walk.bam", "run.bam"}, "walk.bam -> walk; run.bam -> run; "},
+        {{"sprites/orc.bam"}, "sprites/orc.bam -> orc; "},
+        {{"walk.bam", "sprites/z.bam", "sprites/notes.txt", "sprites/m/orc.BAM", "jump.bam", "sprites/a b.bam"},
+         "walk.bam -> walk; sprites/a b.bam -> a b; sprites/m/orc.BAM -> m/orc; sprites/z.bam -> z; "
+         "jump.bam -> jump; "},
+        {{"in/...bam", "in/x.bam", "in/CON.bam", "in/x..bam", "in/.bam"},
+         "in/...bam -> its name cannot be a folder name; in/.bam -> its name cannot be a folder name; "
+         "in/CON.bam -> its name cannot be a folder name; in/x..bam -> its name cannot be a folder name; "
+         "in/x.bam -> x; "},
+        {{"walk.bam", "clash/walk.bam"}, "walk.bam and clash/walk.bam would both be written to walk"},
+        {{"walk.bam", "walk.bam"}, "walk.bam and walk.bam would both be written to walk"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Chosen(c.paths), c.laidOut);
+}
+
+TEST(Layout, PathsAreProvenInsideTheOutputFolder)
+{
+    const auto native = [](const char* path) { return Utf8(PathOf(path).lexically_normal()); };
+    EXPECT_EQ(PathInside("/out", "a/b"), native("/out/a/b"));
+    EXPECT_EQ(PathInside("/out/", "1.bmp"), native("/out/1.bmp"));
+    EXPECT_EQ(PathInside("/out", ""), native("/out"));
+    EXPECT_EQ(PathInside("/out", "a/../b"), native("/out/b"));
+    for (const char* outside : {"..", "../out2/x", "a/../../x", "/etc/x"})
+        EXPECT_THROW(PathInside("/out", outside), EProgramFault) << outside;
+}
+
+}
