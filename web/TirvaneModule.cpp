@@ -4,6 +4,7 @@
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "FrameTable.h"
+#include "Layout.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -60,5 +61,25 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* input, const char* she
         failure = ShownMessage(caught.what());
     }
     return Answer({{"error", Error(failure)}});
+}
+
+// The pictures' folders of the files chosen, as tirvane-cli lays them out:
+// {"entries": [{"path", "folder"}, or {"path", "folder": null, "failure"}],
+// "error": null}, or {"entries": null, "error": the message of a clash}.
+// paths: a JSON array of strings.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* paths)
+{
+    try {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        for (const TLayoutEntry& entry : LayOutChosen(nlohmann::json::parse(paths).get<std::vector<std::string>>())) {
+            if (entry.failure.empty())
+                entries.push_back({{"path", entry.path}, {"folder", entry.folder}});
+            else
+                entries.push_back({{"path", entry.path}, {"folder", nullptr}, {"failure", entry.failure}});
+        }
+        return Answer({{"entries", entries}, {"error", nullptr}});
+    } catch (const ENameClash& clash) {
+        return Answer({{"entries", nullptr}, {"error", clash.Message()}});
+    }
 }
 }

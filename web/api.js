@@ -3,6 +3,11 @@
 //   tirvane.extract(bytes, {format: "bmp" | "png", transparent}) -> {pictures: [{name, bytes}], error}
 //   tirvane.list(bytes) -> the file's header, frames and error
 //   tirvane.sheet(bytes, {name, transparent, padding}) -> {png, json, error}
+//   tirvane.layout(paths) -> {entries: [{path, folder}], error}: where tirvane-cli
+//     would write each file's pictures; paths are names alone ("walk.bam") or a
+//     folder's name, "/" and the path inside it ("sprites/orc.BAM"); a file whose
+//     name cannot be a folder's has folder null and a failure; error is the
+//     message of two files meeting in one folder, and entries then null.
 // bytes are a Uint8Array; error is the message the window shows, or null.
 async function createTirvane() {
     const core = await createTirvaneModule();
@@ -41,6 +46,12 @@ async function createTirvane() {
                 }
                 return {pictures, error: outcome.error};
             });
+        },
+
+        layout(paths) {
+            if (!Array.isArray(paths) || !paths.every((path) => typeof path === "string"))
+                throw new TypeError("tirvane: the paths must be an array of strings");
+            return call("TirvaneLayout", ["string"], [JSON.stringify(paths)]);
         },
 
         list(bytes) {

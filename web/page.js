@@ -35,7 +35,9 @@ function ask(kind, request, transfer = []) {
 }
 
 // ---- Files, as tirvane-cli takes them: a file named alone whatever its name,
-// from a folder those ending in .bam, each laid out under its path in that folder.
+// from a folder those ending in .bam. Each is known by its path as chosen: its
+// name alone, or its folder's name and its path inside it, from which the core
+// lays out the ZIP.
 
 const stem = (name) => name.replace(/\.[^./]*$/, "");
 const isBam = (name) => /\.bam$/i.test(name);
@@ -47,14 +49,13 @@ async function entriesIn(directory) {
     return all;
 }
 
-// A folder's .bam files, at any depth, each under its path inside the folder.
-async function collect(entry, inside, found) {
+// A folder's .bam files, at any depth.
+async function collect(entry, found) {
     if (entry.isDirectory) {
-        for (const child of await entriesIn(entry))
-            await collect(child, child.isDirectory ? `${inside}${child.name}/` : inside, found);
+        for (const child of await entriesIn(entry)) await collect(child, found);
     } else if (isBam(entry.name)) {
         const file = await new Promise((ok, fail) => entry.file(ok, fail));
-        found.push({file, shownName: entry.fullPath.replace(/^\//, ""), folder: inside + stem(entry.name)});
+        found.push({file, shownName: entry.fullPath.replace(/^\//, "")});
     }
 }
 
@@ -65,8 +66,8 @@ async function dropped(items) {
                             .map((item) => ({entry: item.webkitGetAsEntry?.(), file: item.getAsFile()}));
     for (const {entry, file} of taken) {
         try {
-            if (entry?.isDirectory) await collect(entry, "", found);
-            else if (file) found.push({file, shownName: file.name, folder: stem(file.name)});
+            if (entry?.isDirectory) await collect(entry, found);
+            else if (file) found.push({file, shownName: file.name});
         } catch (failure) {
             say(`${entry?.name ?? file?.name} could not be read: ${failure.message}`);
         }
@@ -75,19 +76,18 @@ async function dropped(items) {
 }
 
 function chosenFiles(files) {
-    add([...files].map((file) => ({file, shownName: file.name, folder: stem(file.name)})));
+    add([...files].map((file) => ({file, shownName: file.name})));
 }
 
 function chosenFolder(files) {
     add([...files].filter((file) => isBam(file.name)).map((file) => {
-        const path = file.webkitRelativePath || file.name;
-        return {file, shownName: path, folder: stem(path.split("/").slice(1).join("/") || file.name)};
+        return {file, shownName: file.webkitRelativePath || file.name};
     }));
 }
 
 // ---- Cards
 
-const shown = [];   // {file, shownName, folder, card, pictures: [{bytes, bitmap, width, height}], player, cleared}
+const shown = [];   // {file, shownName, card, pictures: [{bytes, bitmap, width, height}], player, cleared}
 let queued = 0, read = 0;
 
 function add(found) {
@@ -274,21 +274,14 @@ async function downloadAll() {
     const button = $("#download-all");
     button.disabled = true;
     say("Making the ZIP…");
-    const taken = new Set();
-    const files = [];
-    for (const item of shown) {
-        let folder = shown.length === 1 ? "" : item.folder;
-        for (let n = 2; taken.has(folder); ++n) folder = `${item.folder} (${n})`;
-        taken.add(folder);
-        files.push({folder, file: item.file});
-    }
+    const files = shown.map((item) => ({path: item.shownName, file: item.file}));
     const choice = $("#zip-format").value;
     const format = choice === "bmp" ? "bmp" : "png";
     const answer = await ask("zip", {files, format, transparent: choice === "png-transparent"});
     button.disabled = false;
     if (answer.failure) return say(answer.failure);
     download("tirvane-frames.zip", answer.zip, "application/zip");
-    say("The ZIP is ready.");
+    say(answer.refused.length ? `The ZIP is ready, without ${answer.refused.join("; ")}.` : "The ZIP is ready.");
 }
 
 function clearAll() {

@@ -19,15 +19,24 @@ const requests = {
     },
     sheet: async (tirvane, {file, name, transparent, padding}) =>
         tirvane.sheet(await bytesOf(file), {name, transparent, padding}),
-    // Every file's pictures in a folder of its own, as tirvane-cli lays out a collection.
+    // Every file's pictures where tirvane-cli would write them: the core lays
+    // them out from the paths as chosen.
     zip: async (tirvane, {files, format, transparent}) => {
+        const layout = tirvane.layout(files.map(({path}) => path));
+        if (layout.error !== null) return {failure: layout.error};
+        const fileAt = new Map(files.map(({path, file}) => [path, file]));
         const entries = {};
-        for (const {folder, file} of files) {
-            const {pictures} = tirvane.extract(await bytesOf(file), {format, transparent});
+        const refused = [];
+        for (const {path, folder, failure} of layout.entries) {
+            if (failure) {
+                refused.push(`${path}: ${failure}`);
+                continue;
+            }
+            const {pictures} = tirvane.extract(await bytesOf(fileAt.get(path)), {format, transparent});
             for (const picture of pictures) entries[folder ? `${folder}/${picture.name}` : picture.name] = picture.bytes;
         }
         // Bitmaps shrink well; PNG is compressed already.
-        return {zip: tirvaneFflate.zipSync(entries, {level: format === "bmp" ? 1 : 0})};
+        return {zip: tirvaneFflate.zipSync(entries, {level: format === "bmp" ? 1 : 0}), refused};
     },
 };
 

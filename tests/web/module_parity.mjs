@@ -1,13 +1,14 @@
 // The WebAssembly module against the native tirvane-cli, file by file: the
 // same bitmaps byte for byte, the same message, PNG pixel for pixel, the same
-// listing, the same sheet and atlas. Prints one line for each difference and
+// listing, the same sheet and atlas; then the layout of collections, against
+// the folders tirvane-cli writes. Prints one line for each difference and
 // exits non-zero when there is any.
 // Usage: node module_parity.mjs TIRVANE_JS CLI FFLATE_DIR INPUT...  (files or folders)
 import {spawnSync} from "node:child_process";
-import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
+import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
-import {basename, join, resolve} from "node:path";
+import {basename, dirname, join, resolve} from "node:path";
 import * as reference from "./reference.mjs";
 
 const [moduleFile, cli, fflateDir, ...inputs] = process.argv.slice(2);
@@ -56,6 +57,50 @@ function compareSheet(tirvane, file, bytes) {
         differ(file, "sheet or atlas differs");
 }
 
+// The inputs of each case, made of copies of one animation file: a name
+// ending in "/" is a folder INPUT, the names after it the files in it.
+const layouts = [
+    ["walk.bam"],
+    ["walk.bam", "run.bam"],
+    ["sprites/", "orc.bam"],
+    ["walk.bam", "sprites/", "monsters/orc.BAM", "Über.bam", "notes.txt", "a b.bam", "jump.bam"],
+    ["walk.bam", "clash/", "walk.bam"],
+    ["in/", "...bam", "..bam", ".bam", "sub/...bam", "x.bam", ".hidden.bam"],
+];
+
+// The layout against the folders of tirvane-cli's bitmaps and its failure lines.
+function compareLayout(tirvane, sample, names) {
+    const place = join(work, "layout"), out = join(work, "out");
+    rmSync(place, {recursive: true, force: true});
+    const inputs = [], paths = [];
+    let folder = null;
+    for (const name of names) {
+        if (name.endsWith("/")) {
+            inputs.push((folder = name.slice(0, -1)));
+            continue;
+        }
+        const path = folder ? `${folder}/${name}` : name;
+        mkdirSync(dirname(join(place, path)), {recursive: true});
+        copyFileSync(sample, join(place, path));
+        paths.push(path);
+        if (!folder) inputs.push(name);
+    }
+    rmSync(out, {recursive: true, force: true});
+    const run = spawnSync(resolve(cli), ["-q", "-o", out, ...inputs], {cwd: place, encoding: "utf8"});
+    const written = statSync(out, {throwIfNoEntry: false}) ? readdirSync(out, {recursive: true}) : [];
+    const cliSays = {
+        folders: [...new Set(written.filter((n) => n.endsWith(".bmp")).map((n) => dirname(n).replace(/^\.$/, "")))].sort(),
+        failures: run.stderr.trim().replace(/^tirvane-cli: /, "").split("\n").filter(Boolean).sort(),
+    };
+    const laidOut = tirvane.layout(paths);
+    const moduleSays = laidOut.error !== null ? {folders: [], failures: [laidOut.error]} : {
+        folders: laidOut.entries.filter((e) => e.folder !== null).map((e) => e.folder).sort(),
+        failures: laidOut.entries.filter((e) => e.folder === null).map((e) => `${e.path}: ${e.failure}`).sort(),
+    };
+    if (JSON.stringify(moduleSays) !== JSON.stringify(cliSays))
+        differ(names.join(" "), `layout ${JSON.stringify(moduleSays)} against ${JSON.stringify(cliSays)}`);
+}
+
 const files = inputs.flatMap((input) =>
     statSync(input).isDirectory() ? readdirSync(input).filter((n) => n.endsWith(".bam")).map((n) => join(input, n))
                                   : [input]);
@@ -66,7 +111,14 @@ for (const file of files) {
     compareListing(tirvane, file, bytes);
     compareSheet(tirvane, file, bytes);
 }
+const sample = files.find((file) => basename(file) === "bouncing-ball.bam");
+if (!sample) differ("the inputs", "no bouncing-ball.bam to lay out");
+for (const names of sample ? layouts : []) compareLayout(tirvane, sample, names);
+// The module keeps to the names Windows takes, where its ZIPs are unpacked.
+const windows = tirvane.layout(["in/CON.bam", "in/x..bam", "in/x.bam", "in/a:b.bam"]).entries;
+if (JSON.stringify(windows.map((e) => e.folder)) !== JSON.stringify([null, null, null, "x"]))
+    differ("names Windows refuses", JSON.stringify(windows));
 rmSync(work, {recursive: true, force: true});
 for (const line of differences) console.log(line);
-console.log(`${files.length} files compared, ${differences.length} differences`);
+console.log(`${files.length} files and ${layouts.length} layouts compared, ${differences.length} differences`);
 process.exit(differences.length === 0 && files.length > 0 ? 0 : 1);

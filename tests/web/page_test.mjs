@@ -40,6 +40,10 @@ mkdirSync(join(folder, "monsters"), {recursive: true});
 copyFileSync(sample, join(folder, "walk.bam"));
 copyFileSync(damaged, join(folder, "monsters", "orc.BAM"));
 writeFileSync(join(folder, "notes.txt"), "not an animation");
+// A folder from an archive with names that would lead out of the ZIP's root, and one good file.
+const archive = join(work, "archive");
+mkdirSync(join(archive, "sub"), {recursive: true});
+for (const name of ["...bam", "..bam", "sub/...bam", "walk.bam"]) copyFileSync(sample, join(archive, name));
 const many = [];
 for (let i = 1; i <= 100; ++i) {
     many.push(join(work, `sprite-${i}.bam`));
@@ -169,6 +173,14 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("a folder: its .bam files at any depth, in any case, zipped under their paths as tirvane-cli writes them",
           Object.keys(fromFolder).sort(), Object.keys(folderZip).sort());
     check("  byte for byte", true, Object.keys(fromFolder).every((n) => folderZip[n] && Buffer.compare(folderZip[n], fromFolder[n]) === 0));
+
+    await clear(page);
+    await (await page.$("#folder")).uploadFile(archive);
+    await allDrawn(page, 4);
+    const archiveZip = await downloadZip(page, "bmp");
+    check("names that would leave the ZIP's root: left out, as tirvane-cli leaves them; one file in a folder gets a folder",
+          Object.keys(cliWrites([archive]).files).sort(), Object.keys(archiveZip).sort());
+    check("  no entry outside the root", [], Object.keys(archiveZip).filter((name) => name.split("/").some((part) => part === ".." || part === "." || part === "")));
 
     // A file dropped on the page, as the browser's own drag and drop hands it over.
     await clear(page);
