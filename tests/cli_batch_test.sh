@@ -86,9 +86,10 @@ done
 
 # Names from an archive that would lead out of the output folder, or that
 # Windows refuses or changes: such a file gets a failure line, the others are
-# extracted, and nothing lands beside the output folder.
+# extracted, and nothing lands beside the output folder. (Wine lists no file
+# named as a device, CON.bam here; COM¹.bam it lists.)
 mkdir -p hostile/sub meeting parent
-for name in ...bam ..bam .bam sub/...bam CON.bam x..bam x.bam "ok name.bam"; do cp "$sample" "hostile/$name"; done
+for name in ...bam ..bam .bam sub/...bam CON.bam COM¹.bam x..bam x.bam "ok name.bam"; do cp "$sample" "hostile/$name"; done
 echo "left alone" >parent/1.bmp
 beside_output() { (cd parent && find . -path ./out -prune -o -type f -print0 | xargs -0 md5sum | LC_ALL=C sort); }
 before=$(beside_output)
@@ -96,11 +97,11 @@ run -o parent/out hostile
 refused=": its name cannot be a folder name"
 if [ -n "$runner" ]; then
     check "hostile names: refused where Windows would refuse or change them" \
-        "1 hostile\\...bam$refused hostile\\..bam$refused hostile\\.bam$refused hostile\\CON.bam$refused hostile\\sub\\...bam$refused hostile\\x..bam$refused ./ok name/1.bmp ./x/1.bmp" \
+        "1 hostile\\...bam$refused hostile\\..bam$refused hostile\\.bam$refused hostile\\COM¹.bam$refused hostile\\sub\\...bam$refused hostile\\x..bam$refused ./ok name/1.bmp ./x/1.bmp" \
         "$status $(echo $err) $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
 else
     check "hostile names: those that would climb out refused, the others kept as they are" \
-        "1 hostile/...bam$refused hostile/..bam$refused hostile/.bam$refused hostile/sub/...bam$refused ./CON/1.bmp ./ok name/1.bmp ./x./1.bmp ./x/1.bmp" \
+        "1 hostile/...bam$refused hostile/..bam$refused hostile/.bam$refused hostile/sub/...bam$refused ./COM¹/1.bmp ./CON/1.bmp ./ok name/1.bmp ./x./1.bmp ./x/1.bmp" \
         "$status $(echo $err) $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
 fi
 check "hostile names: nothing written beside the output folder" "$before" "$(beside_output)"
