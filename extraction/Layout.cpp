@@ -171,6 +171,10 @@ std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
 
 std::string PathInside(const std::string& outputFolder, std::string_view relative)
 {
+    // One name, neither "." nor "..", with no delimiter and no drive, stays
+    // where it is put: a picture's own name takes this way.
+    if (IsUsableName(relative, TNameRules::Posix) && relative.find_first_of("/\\:") == std::string_view::npos)
+        return Utf8(PathOf(outputFolder) / PathOf(std::string(relative)));
     std::filesystem::path root = PathOf(outputFolder).lexically_normal();
     if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // a trailing delimiter
     const std::filesystem::path joined = (root / PathOf(std::string(relative))).lexically_normal();

@@ -131,7 +131,8 @@ TEST(Layout, PathsAreProvenInsideTheOutputFolder)
 {
     const auto native = [](const char* path) { return Utf8(PathOf(path).lexically_normal()); };
     EXPECT_EQ(PathInside("/out", "a/b"), native("/out/a/b"));
-    EXPECT_EQ(PathInside("/out/", "1.bmp"), native("/out/1.bmp"));
+    EXPECT_EQ(PathInside("/out/", "a/b"), native("/out/a/b"));
+    EXPECT_EQ(PathInside("/out", "1.bmp"), Utf8(PathOf("/out") / "1.bmp"));
     EXPECT_EQ(PathInside("/out", ""), native("/out"));
     EXPECT_EQ(PathInside("/out", "a/../b"), native("/out/b"));
     for (const char* outside : {"..", "../out2/x", "a/../../x", "/etc/x"})
