@@ -52,16 +52,13 @@ std::string WithoutExtension(std::string_view path)
     return std::string(dot != std::string_view::npos && dot >= nameStart ? path.substr(0, dot) : path);
 }
 
+// Of a letter below U+0800, as LowerCase gives them.
 void AppendUtf8(std::string& text, char32_t c)
 {
     if (c < 0x80) {
         text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xc0 | c >> 6);
-        text += static_cast<char>(0x80 | (c & 0x3f));
     } else {
-        text += static_cast<char>(0xe0 | c >> 12);
-        text += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+        text += static_cast<char>(0xc0 | c >> 6);
         text += static_cast<char>(0x80 | (c & 0x3f));
     }
 }
@@ -80,24 +77,32 @@ char32_t LowerCase(char32_t c)
     return c;
 }
 
+// The bytes of the UTF-8 sequence that starts with this byte; a stray
+// continuation byte stands alone.
+std::size_t SequenceLength(unsigned char first)
+{
+    if (first < 0xc0) return 1;
+    if (first < 0xe0) return 2;
+    return first < 0xf0 ? 3 : 4;
+}
+
 // Two names that a case-folding file system takes for one are equal here.
 std::string FoldedCase(std::string_view text)
 {
     std::string folded;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = byte < 0xc0 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
-        if (length == 1 || length == 4 || i + length > text.size()) {  // kept as it is
+        const std::size_t length = SequenceLength(byte);
+        if (i + length > text.size()) return folded.append(text.substr(i));  // cut short: as it is
+        char32_t c = length == 1 ? byte : byte & (0x7f >> length);
+        for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        const char32_t lower = LowerCase(c);
+        if (lower == c)
             folded.append(text.substr(i, length));
-        } else {
-            char32_t c = byte & (length == 2 ? 0x1f : 0x0f);
-            for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-            AppendUtf8(folded, LowerCase(c));
-        }
+        else
+            AppendUtf8(folded, lower);
         i += length;
     }
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return folded;
 }
 

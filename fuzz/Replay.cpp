@@ -5,6 +5,8 @@
 // files, and a Windows command line need not hold their names.
 #include "ExtractionRun.h"
 #include "Failures.h"
+#include "Layout.h"
+#include "Paths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +37,7 @@ std::vector<fs::path> Inputs(const fs::path& input)
     if (!fs::is_directory(input)) return {input};
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(input))
-        if (entry.path().extension() == ".bam") files.push_back(entry.path());
+        if (IsAnimationFileName(Utf8(entry.path().filename()))) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
