@@ -19,7 +19,7 @@ namespace {
 TRunOptions Options(const TSettings& settings, std::size_t files, const TInterruption& interruption)
 {
     TRunOptions options;
-    options.Format = settings.format;
+    options.Product = settings.product;
     options.SpareProcessor = 2 * std::min<std::size_t>(settings.jobs, files) <= settings.processors;
     options.StopRequested = [&interruption] { return interruption.Caught(); };
     return options;
@@ -68,12 +68,11 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
         const TInputFile& file = files[i];
         if (!file.failure.empty()) return reporter.FileDone(i, file.failure);
         try {
-            const std::string place = PathInside(settings.outputDirectory, file.folder);
-            if (settings.sheet) {
+            if (settings.product.Kind == TProductKind::Sheet) {
                 // A sheet is one picture: once begun, it is finished.
-                reporter.PictureWritten(ExtractBamSheet(file.path, place, settings.sheetOptions));
+                ExtractBamSheet(file.path, settings.outputDirectory, file.folder, options);
                 reporter.FileDone(i, {});
-            } else if (!ExtractBamFrames(file.path, place, options).Stopped) {
+            } else if (!ExtractBamFrames(file.path, PathInside(settings.outputDirectory, file.folder), options).Stopped) {
                 reporter.FileDone(i, {});
             }
         } catch (const std::exception& failure) {

@@ -3,11 +3,11 @@
 #include "CommandLine.h"
 
 #include "CollectionRun.h"
-#include "ExtractionRun.h"
 #include "Failures.h"
 #include "FileServices.h"
 #include "InputFiles.h"
 #include "Listing.h"
+#include "OutputDirectory.h"
 #include "Settings.h"
 
 #include <CLI/CLI.hpp>
@@ -27,10 +27,10 @@ struct TParser {
                  "each gets a folder (or a sheet) of its own in the output directory.",
                  "tirvane-cli"};
     TSettings settings;
+    TRequest request;
     std::string outputDirectory;
-    std::string format = "bmp";
-    CLI::Option* formatOption = nullptr;
-    bool transparent = false;
+    double padding = 1;
+    CLI::Option* paddingOption = nullptr;
 
     TParser()
     {
@@ -48,20 +48,17 @@ struct TParser {
         app.add_option("-j,--jobs", settings.jobs, "extract N files at once (default: the number of processors)")
             ->option_text("N")
             ->check(CLI::Range(1u, 1024u));
+        // What may go with what is the core's to say.
         CLI::Option* list =
-            app.add_flag("-l,--list", settings.list, "decode every file and list its frames, write nothing");
+            app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing");
         app.add_flag("--json", settings.json, "with --list: the listing as JSON")->needs(list);
-        formatOption = app.add_option("-f,--format", format, "what each frame becomes: bmp (24-bit bitmaps) or png")
-                           ->option_text("FORMAT")
-                           ->check(CLI::IsMember({"bmp", "png"}));
-        app.add_flag("-t,--transparent", transparent, "with png or --sheet: runs see-through, palette pixels opaque");
-        CLI::Option* sheet =
-            app.add_flag("--sheet", settings.sheet, "one PNG sprite sheet and its JSON atlas for each file")
-                ->excludes(list);
-        app.add_option("--padding", settings.sheetOptions.Padding, "with --sheet: N pixels between frames (default 1)")
-            ->option_text("N")
-            ->check(CLI::Range(0u, 1024u))
-            ->needs(sheet);
+        app.add_option("-f,--format", request.Format, "what each frame becomes: bmp (24-bit bitmaps) or png")
+            ->option_text("FORMAT");
+        app.add_flag("-t,--transparent", request.Transparent,
+                     "with png or --sheet: runs see-through, palette pixels opaque");
+        app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its JSON atlas for each file");
+        paddingOption = app.add_option("--padding", padding, "with --sheet: N pixels between frames (default 1)")
+                            ->option_text("N");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }
@@ -69,14 +66,8 @@ struct TParser {
     // Made absolute so that every directory on it can be created.
     TSettings Settings(bool stderrIsTerminal)
     {
-        if (settings.sheet && format != "png" && formatOption->count() > 0)
-            throw TUsageError("--sheet is a PNG picture: it goes with --format png or none");
-        if (settings.sheet) format = "png";
-        if (transparent && format != "png") throw TUsageError("--transparent goes with --format png or --sheet");
-        settings.sheetOptions.TransparentRuns = transparent;
-        settings.format = format == "bmp" ? TPictureFormat::Bitmap
-                          : transparent   ? TPictureFormat::PngWithTransparentRuns
-                                          : TPictureFormat::Png;
+        if (paddingOption->count() > 0) request.Padding = padding;
+        settings.product = CheckedProduct(request);
         settings.outputDirectory =
             outputDirectory.empty() ? OutputDirectory() : FileServices::AbsolutePath(outputDirectory);
         settings.stderrIsTerminal = stderrIsTerminal;
@@ -86,12 +77,18 @@ struct TParser {
 
 TExitCode Run(const TSettings& settings)
 {
-    if (settings.list) return ListAll(settings, FindInputFiles(settings));
-    if (IsSingleFile(settings) && !settings.sheet) return ExtractOne(settings);
+    if (settings.product.Kind == TProductKind::Listing) return ListAll(settings, FindInputFiles(settings));
+    if (IsSingleFile(settings) && settings.product.Kind == TProductKind::Frames) return ExtractOne(settings);
     std::vector<TInputFile> files = FindInputFiles(settings);
     LayOut(files, NativeNameRules);
     return ExtractAll(settings, files);
 }
+
+}
+
+namespace {
+
+constexpr const char* UsageLine = "Usage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)";
 
 }
 
@@ -104,14 +101,13 @@ int RunCommandLine(const std::vector<std::string>& words, bool stderrIsTerminal)
     } catch (const CLI::Success& done) {  // --help, --version
         return parser.app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "tirvane-cli: %s\nUsage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)\n",
-                     error.what());
+        std::fprintf(stderr, "tirvane-cli: %s\n%s\n", error.what(), UsageLine);
         return static_cast<int>(TExitCode::Usage);
     }
     try {
         return static_cast<int>(Run(parser.Settings(stderrIsTerminal)));
-    } catch (const TUsageError& error) {
-        std::fprintf(stderr, "tirvane-cli: %s\n", error.what());
+    } catch (const EUsage& error) {
+        std::fprintf(stderr, "tirvane-cli: %s\n%s\n", error.what(), UsageLine);
         return static_cast<int>(TExitCode::Usage);
     } catch (const ENameClash& clash) {
         std::fprintf(stderr, "tirvane-cli: %s\n", clash.what());

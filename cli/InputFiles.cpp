@@ -51,14 +51,14 @@ void AddFolder(const std::string& input, std::vector<TInputFile>& files)
     std::error_code error;
     const std::vector<fs::path> found = AnimationFilesIn(PathOf(input), error);
     if (error) {
-        files.push_back({input, {}, {}, ShownMessage(InOutErrorMessage(IoCode::AccessDenied))});
+        files.push_back({input, {}, {}, ShownMessage(InOutErrorMessage(IoCode::AccessDenied)), {}});
     } else if (found.empty()) {
-        files.push_back({input, {}, {}, "no animation files in " + input});
+        files.push_back({input, {}, {}, "no animation files in " + input, {}});
     }
     for (const fs::path& relative : found) {
         const fs::path shown = (PathOf(input) / relative).make_preferred();
         const std::u8string inside = relative.generic_u8string();
-        files.push_back({Utf8(shown), std::string(inside.begin(), inside.end()), {}, {}});
+        files.push_back({Utf8(shown), std::string(inside.begin(), inside.end()), {}, {}, {}});
     }
 }
 }
@@ -75,7 +75,7 @@ std::vector<TInputFile> FindInputFiles(const TSettings& settings)
         if (IsFolder(input))
             AddFolder(input, files);
         else
-            files.push_back({input, Utf8(PathOf(input).filename()), {}, OpeningFailure(input)});
+            files.push_back({input, Utf8(PathOf(input).filename()), {}, OpeningFailure(input), {}});
     }
     return files;
 }

@@ -9,7 +9,10 @@ TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress)
 
 std::string Counted(std::uint64_t written, const TSettings& settings)
 {
-    const char* noun = settings.sheet ? "sheet" : settings.format == TPictureFormat::Bitmap ? "bitmap" : "picture";
+    const TProduct& product = settings.product;
+    const char* noun = product.Kind == TProductKind::Sheet         ? "sheet"
+                       : product.Format == TPictureFormat::Bitmap ? "bitmap"
+                                                                  : "picture";
     return std::to_string(written) + " " + noun + (written == 1 ? "" : "s");
 }
 

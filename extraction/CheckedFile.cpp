@@ -20,14 +20,23 @@ TCheckedFile TCheckedFile::OpenForReading(const std::string& path)
     return TCheckedFile(FileServices::OpenExisting(path));
 }
 
-TCheckedFile TCheckedFile::Create(const std::string& path) { return TCheckedFile(FileServices::CreateEmpty(path)); }
-
 TCheckedFile TCheckedFile::CreateNew(const std::string& path) { return TCheckedFile(FileServices::CreateNew(path)); }
 
-TCheckedFile::TCheckedFile(FileServices::THandle handle) : handle_(handle), readAhead_(FirstReadAhead) {}
+TCheckedFile TCheckedFile::OverBytes(std::span<const std::uint8_t> bytes)
+{
+    TCheckedFile file(-1, bytes);
+    file.inMemory_ = true;
+    return file;
+}
+
+TCheckedFile::TCheckedFile(FileServices::THandle handle, std::span<const std::uint8_t> bytes)
+    : handle_(handle), bytes_(bytes), readAhead_(FirstReadAhead)
+{
+}
 
 TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
-    : handle_(other.handle_), open_(other.open_), buffer_(std::move(other.buffer_)), next_(other.next_),
+    : handle_(other.handle_), open_(other.open_), inMemory_(other.inMemory_), bytes_(other.bytes_),
+      buffer_(std::move(other.buffer_)), next_(other.next_),
       end_(other.end_), readAhead_(other.readAhead_), position_(other.position_)
 {
     other.open_ = false;
@@ -35,7 +44,7 @@ TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
 
 TCheckedFile::~TCheckedFile()
 {
-    if (!open_) return;
+    if (!open_ || inMemory_) return;
     try {
         FileServices::Close(handle_);
     } catch (...) {
@@ -45,14 +54,22 @@ TCheckedFile::~TCheckedFile()
 
 void TCheckedFile::Seek(std::int32_t position, std::size_t likelyBytes)
 {
-    if (position < 0) FileServices::Seek(handle_, position);
+    if (position < 0) throw EInOutError(IoCode::NegativeSeek);
     position_ = position;
-    next_ = end_ = buffer_.get();
+    next_ = end_ = nullptr;
     readAhead_ = std::clamp(likelyBytes, FirstReadAhead, BufferSize);
 }
 
 void TCheckedFile::Refill()
 {
+    if (inMemory_) {
+        // All that is left at once, without a copy.
+        if (position_ >= static_cast<std::int64_t>(bytes_.size())) throw EInOutError(IoCode::ReadBeyondEnd);
+        next_ = bytes_.data() + position_;
+        end_ = bytes_.data() + bytes_.size();
+        position_ = static_cast<std::int64_t>(bytes_.size());
+        return;
+    }
     if (!buffer_) buffer_.reset(new std::uint8_t[BufferSize]);
     const std::size_t got = FileServices::ReadAt(handle_, position_, buffer_.get(), readAhead_);
     if (got == 0) throw EInOutError(IoCode::ReadBeyondEnd);
@@ -88,5 +105,10 @@ void TCheckedFile::Write(const void* source, std::size_t count)
 void TCheckedFile::Close()
 {
     open_ = false;
-    FileServices::Close(handle_);
+    if (!inMemory_) FileServices::Close(handle_);
+}
+
+std::int64_t TCheckedFile::Size() const
+{
+    return inMemory_ ? static_cast<std::int64_t>(bytes_.size()) : FileServices::Size(handle_);
 }

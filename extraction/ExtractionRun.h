@@ -1,37 +1,26 @@
-// The program's whole work: every frame of an animation file written as
-// 1.bmp, 2.bmp, ... into the output directory.
+// The program's whole work: every frame of an animation file as a picture,
+// 1.bmp, 2.bmp, ... (or .png), or all of them in one sprite sheet, handed to
+// a sink.
 #pragma once
 
-#include "SpriteSheet.h"
+#include "CheckedFile.h"
+#include "PictureSink.h"
+#include "Product.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
-// "C:\Windows\Desktop\WorkDir"; on a system without drive letters, drive C:
-// is the user's home directory.
-std::string OutputDirectory();
+// The name of frame n's picture: "1.bmp", "2.png", ...
+std::string FramePictureName(unsigned frameNumber, TPictureFormat format);
 
-// Creates every missing directory on the path, the outermost first. One that
-// cannot be made is not reported here: creating the first bitmap in it fails.
-void EnsureOutputDirectory(const std::string& path);
-
-// What each frame becomes: a 24-bit bitmap, or a PNG file whose runs may be
-// see-through.
-enum class TPictureFormat { Bitmap, Png, PngWithTransparentRuns };
-
-// The picture of a frame: the directory, a delimiter, the frame number, and
-// ".bmp" or ".png", proven to lie in the directory.
-std::string PictureFileName(const std::string& directory, unsigned frameNumber,
-                            TPictureFormat format = TPictureFormat::Bitmap);
-
-// Told of each picture once it is in place, with its size in bytes.
+// Told of each picture (or sheet) once the sink has it, with its size in bytes.
 using TPictureWritten = std::function<void(std::uint64_t bytes)>;
 
 // How a run goes.
 struct TRunOptions {
-    TPictureFormat Format = TPictureFormat::Bitmap;
+    TProduct Product;  // frames or a sheet
     TPictureWritten PictureWritten;
     // A processor that would otherwise be idle: the run may decode the next
     // large frame on it while the last one is written. Runs side by side
@@ -43,21 +32,26 @@ struct TRunOptions {
 };
 
 struct TRunOutcome {
-    std::size_t Pictures = 0;  // written and in place
+    std::size_t Pictures = 0;  // handed to the sink
     bool Stopped = false;      // ended early by a requested stop
 };
 
-// The first failure ends the run; pictures completed before it stay, and
-// none is left half written. Each picture is written under a name of its own
-// and renamed once complete, so runs into one directory never meet in a file.
+// Each frame's picture, decoded in full before it goes to the sink. The
+// first failure ends the run; pictures handed over before it stay.
+TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options = {});
+
+// The animation as a sprite sheet, NAME.png, and its atlas, NAME.json, both
+// handed over at once; NAME may lie in folders ('/' between names), and the
+// atlas names its last part. A run that fails hands over neither.
+void ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options);
+
+// The same from a file into a directory, made first, even when the file then
+// turns out unreadable.
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options = {});
-// The animation as a sprite sheet, NAME.png, and its atlas, NAME.json, where
-// NAME is sheetName; each written whole under a temporary name, the picture
-// put in place first. A run that fails writes neither, and an earlier sheet
-// of that name stays whole. Returns the bytes written.
-std::uint64_t ExtractBamSheet(const std::string& fileName, const std::string& sheetName, const TSheetOptions& options);
+void ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
+                     const TRunOptions& options);
 
-// As the window program runs it: into the output directory, with a spare
-// processor when there are two or more.
+// As the window program runs it: bitmaps into the output directory, with a
+// spare processor when there are two or more.
 void ExtractBamFrames(const std::string& fileName);

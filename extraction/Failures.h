@@ -54,6 +54,12 @@ std::string InOutErrorMessage(int code);
 // when its last character sorts after '.'.
 std::string ShownMessage(const std::string& message);
 
+// The choices of a run do not go together: refused before anything is read.
+class EUsage : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Two inputs would be written to one folder: the run stops before it begins.
 class ENameClash : public Exception {
 public:

@@ -12,15 +12,11 @@ namespace FileServices {
 
 using THandle = std::intptr_t;
 
-// Both allow other programs to read and write the file while it is open.
+// Allows other programs to read and write the file while it is open.
 THandle OpenExisting(const std::string& path);
-THandle CreateEmpty(const std::string& path);
 // Made here and now, or code 80 when the name is taken: a file that exists
 // is never emptied.
 THandle CreateNew(const std::string& path);
-
-// The position is a signed 32-bit number: a negative one fails with 131.
-void Seek(THandle handle, std::int32_t position);
 
 // Return how many bytes moved; fewer than asked only at the end of the file
 // (reading) or when the medium took no more (writing). A read names its

@@ -82,15 +82,7 @@ THandle OpenExisting(const std::string& path)
 }
 
 // Writing, a directory fails by itself with EISDIR.
-THandle CreateEmpty(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_TRUNC); }
-
 THandle CreateNew(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL); }
-
-void Seek(THandle handle, std::int32_t position)
-{
-    if (position < 0) throw EInOutError(IoCode::NegativeSeek);
-    if (::lseek(Fd(handle), position, SEEK_SET) < 0) throw EInOutError(WindowsCode(errno));
-}
 
 std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count)
 {

@@ -73,17 +73,7 @@ namespace FileServices {
 
 THandle OpenExisting(const std::string& path) { return Open(path, GENERIC_READ, OPEN_EXISTING); }
 
-THandle CreateEmpty(const std::string& path) { return Open(path, GENERIC_WRITE, CREATE_ALWAYS); }
-
 THandle CreateNew(const std::string& path) { return Open(path, GENERIC_WRITE, CREATE_NEW); }
-
-void Seek(THandle handle, std::int32_t position)
-{
-    // A negative position fails here with the system's ERROR_NEGATIVE_SEEK.
-    if (::SetFilePointer(Native(handle), position, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
-        ::GetLastError() != NO_ERROR)
-        RaiseLastError();
-}
 
 std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count)
 {

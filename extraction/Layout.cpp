@@ -133,6 +133,7 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
             entry.failure = UnusableNameFailure;
             continue;
         }
+        entry.sheet = entry.folder;
         const auto [owner, added] = owners.emplace(FoldedCase(entry.folder), &entry);
         if (!added)
             throw ENameClash(owner->second->path + " and " + entry.path + " would both be written to " + entry.folder);
@@ -141,8 +142,11 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
 
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
 {
-    if (paths.size() == 1 && paths.front().find('/') == std::string::npos)
-        return {{paths.front(), paths.front(), "", ""}};
+    if (paths.size() == 1 && paths.front().find('/') == std::string::npos) {
+        std::vector<TLayoutEntry> alone{{paths.front(), paths.front(), "", "", ""}};
+        LayOut(alone, TNameRules::Windows);
+        return {{paths.front(), paths.front(), "", "", alone.front().folder}};
+    }
     // A file chosen alone, or a folder with the animation files found in it.
     struct TInput {
         std::string name;
@@ -165,10 +169,10 @@ std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
     }
     std::vector<TLayoutEntry> entries;
     for (TInput& input : inputs) {
-        if (!input.folder) entries.push_back({input.name, input.name, "", ""});
+        if (!input.folder) entries.push_back({input.name, input.name, "", "", ""});
         std::sort(input.found.begin(), input.found.end());  // as tirvane-cli walks a folder
         for (const std::filesystem::path& inside : input.found)
-            entries.push_back({input.name + "/" + Utf8(inside), Utf8(inside), "", ""});
+            entries.push_back({input.name + "/" + Utf8(inside), Utf8(inside), "", "", ""});
     }
     LayOut(entries, TNameRules::Windows);
     return entries;

@@ -33,6 +33,7 @@ struct TLayoutEntry {
     std::string inside;   // its path inside the folder it was found in, '/' between names; its name when chosen alone
     std::string folder;   // its pictures' folder relative to the output folder, '/' between names
     std::string failure;  // why it is not extracted, when it is not
+    std::string sheet;    // its sheet's path relative to the output folder, without ".png"; "" when it has none
 };
 
 inline const std::string UnusableNameFailure = "its name cannot be a folder name";
@@ -46,7 +47,8 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules);
 // or as a folder's name, '/' and the path inside it ("sprites/orc/walk.BAM"),
 // in tirvane-cli's order: the inputs as they came, each folder's animation
 // files sorted by path, other files left out. One file chosen alone, and
-// nothing else, is written into the output folder itself (folder "").
+// nothing else, is written into the output folder itself (folder ""), and
+// its sheet is named after it.
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths);
 
 // The output folder joined with a relative path from the layout, proven to

@@ -1,4 +1,4 @@
-#include "ExtractionRun.h"
+#include "OutputDirectory.h"
 
 #include "Paths.h"
 

@@ -1,3 +1,3 @@
-#include "ExtractionRun.h"
+#include "OutputDirectory.h"
 
 std::string OutputDirectory() { return "C:\\Windows\\Desktop\\WorkDir"; }

@@ -180,7 +180,7 @@ TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_
                     std::to_string(MostSheetSide) + " pixels");
 }
 
-TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TSheetOptions& options)
+TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product)
 {
     TBamHeader header;
     TBamPalette palette;
@@ -190,13 +190,13 @@ TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const
     TSheetFrames frames = FindFramesAlike(input, header, palette, buffer);
 
     for (;;) {
-        const TSheetLayout layout = LayOutSheet(frames.Sizes(), options.Padding);
+        const TSheetLayout layout = LayOutSheet(frames.Sizes(), product.Padding);
         std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
         std::uint8_t highest = 0;
         const std::vector<std::size_t> differing = DrawFrames(input, palette, frames, layout, sheet, buffer, highest);
         if (differing.empty()) {
             const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(), PngColours(palette, highest + 1u),
-                                          options.TransparentRuns};
+                                          product.TransparentRuns};
             return {EncodePng(picture), Atlas(name, frames, layout)};
         }
         // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BamFile.h"
+#include "Product.h"
 
 #include <cstdint>
 #include <string>
@@ -12,11 +13,6 @@
 
 // What current graphics processors load as one texture.
 constexpr std::uint32_t MostSheetSide = 16384;
-
-struct TSheetOptions {
-    bool TransparentRuns = false;  // index 0, the black of runs, see-through
-    std::uint32_t Padding = 1;     // pixels between frames, so that filtering does not bleed
-};
 
 struct TSheetPlace {
     std::uint32_t X = 0;
@@ -47,4 +43,5 @@ struct TSpriteSheet {
 // rectangle of 1 x 1 of index 0. `name` is the sheet's name without its
 // extension: the atlas names "<name>.png" and an animation "<name>". Raises
 // the failures of a run, and Exception when the frames cannot fit.
-TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TSheetOptions& options);
+// The product's padding and see-through runs apply.
+TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product);

@@ -47,10 +47,3 @@ void TTemporaryFile::PutInPlace()
     FileServices::Rename(name_, finalName_);
     inPlace_ = true;
 }
-
-void WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes)
-{
-    TTemporaryFile output(name);
-    output.File().Write(bytes.data(), bytes.size());
-    output.PutInPlace();
-}

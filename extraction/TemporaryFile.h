@@ -27,7 +27,3 @@ private:
     std::optional<TCheckedFile> file_;
     bool inPlace_ = false;
 };
-
-// Written under a temporary name and renamed once complete, so that a failed
-// write never replaces an earlier file of the same name.
-void WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes);

@@ -19,11 +19,10 @@ TEST(CheckedFile, OpenAndCreateFailuresCarryTheWindowsCodes)
     } cases[] = {
         {"missing.bam", false, 2}, {"missing-folder/x.bam", false, 3}, {"missing-folder/x.bmp", true, 3},
         {"plain/x.bam", false, 3}, {"plain/x.bmp", true, 3},           {"folder", false, 5},
-        {"folder", true, 5},
     };
     for (const auto& c : cases) {
         const std::string path = directory / c.name;
-        EXPECT_EQ(InOutCode([&] { c.create ? TCheckedFile::Create(path) : TCheckedFile::OpenForReading(path); }),
+        EXPECT_EQ(InOutCode([&] { c.create ? TCheckedFile::CreateNew(path) : TCheckedFile::OpenForReading(path); }),
                   c.code)
             << c.name;
     }
@@ -78,20 +77,28 @@ TEST(CheckedFile, WritesAndReadsBackAcrossItsReadBuffer)
     TBytes expected(700'001);
     for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
 
-    TCheckedFile output = TCheckedFile::Create(directory / "big");
+    TCheckedFile output = TCheckedFile::CreateNew(directory / "big");
     output.Write(expected.data(), 3);
     output.Write(expected.data() + 3, 400'000);
     output.Write(expected.data() + 400'003, expected.size() - 400'003);
     output.Close();
     EXPECT_EQ(ReadBytes(directory / "big"), expected);
 
-    TCheckedFile input = TCheckedFile::OpenForReading(directory / "big");
-    TBytes actual(expected.size());
-    actual[0] = input.ReadByte();
-    input.Read(actual.data() + 1, 500'000);
-    for (std::size_t i = 500'001; i < actual.size(); ++i) actual[i] = input.ReadByte();
-    EXPECT_EQ(actual, expected);
-    EXPECT_EQ(input.Size(), static_cast<std::int64_t>(expected.size()));
+    // The web module's bytes are read as the file is.
+    for (const bool inMemory : {false, true}) {
+        TCheckedFile input =
+            inMemory ? TCheckedFile::OverBytes(expected) : TCheckedFile::OpenForReading(directory / "big");
+        TBytes actual(expected.size());
+        actual[0] = input.ReadByte();
+        input.Read(actual.data() + 1, 500'000);
+        for (std::size_t i = 500'001; i < actual.size(); ++i) actual[i] = input.ReadByte();
+        EXPECT_EQ(actual, expected) << inMemory;
+        EXPECT_EQ(input.Size(), static_cast<std::int64_t>(expected.size())) << inMemory;
+        EXPECT_EQ(InOutCode([&] { input.ReadByte(); }), 100) << inMemory;
+        input.Seek(700'000);
+        EXPECT_EQ(input.ReadByte(), expected[700'000]) << inMemory;
+        EXPECT_EQ(InOutCode([&] { input.Seek(-1); }), 131) << inMemory;
+    }
 }
 
 }

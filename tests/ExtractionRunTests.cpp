@@ -164,7 +164,7 @@ TEST_F(ExtractionRunTest, PathsLongerThan260CharactersWork)
     while (deep.size() < 300) deep += "/a folder of forty characters, and deep";
     EnsureOutputDirectory(deep);
     const TBytes animation = MakeBamFile(ThreeColourFrames());
-    TCheckedFile input = TCheckedFile::Create(deep + "/input.bam");
+    TCheckedFile input = TCheckedFile::CreateNew(deep + "/input.bam");
     input.Write(animation.data(), animation.size());
     input.Close();
 

@@ -35,12 +35,11 @@ TBytes OneFrameFile(std::uint16_t width, std::uint16_t height, std::vector<TRgba
     return file;
 }
 
-TDecodedPng Extracted(const TBytes& file, TPictureFormat format)
+TDecodedPng Extracted(const TBytes& file, bool transparent)
 {
     TTemporaryDirectory directory;
     WriteBytes(directory / "input.bam", file);
-    TRunOptions options;
-    options.Format = format;
+    const TRunOptions options = PngFrames(transparent);
     EXPECT_EQ(ExtractBamFrames(directory / "input.bam", directory / "out", options).Pictures, 1u);
     return DecodePng(ReadBytes(directory / "out/1.png"));
 }
@@ -53,8 +52,7 @@ TEST(PngWriter, HoldsEveryPixelAndOnlyRunsAreSeeThrough)
         for (std::uint16_t width = 1; width <= 5; ++width) {
             std::vector<TRgba> expected;
             const TBytes file = OneFrameFile(width, 3, expected, transparent);
-            const TDecodedPng png =
-                Extracted(file, transparent ? TPictureFormat::PngWithTransparentRuns : TPictureFormat::Png);
+            const TDecodedPng png = Extracted(file, transparent);
             EXPECT_EQ(png.Width, width);
             EXPECT_EQ(png.Height, 3u);
             EXPECT_EQ(png.Pixels, expected) << "width " << width << (transparent ? ", transparent" : "");
@@ -65,8 +63,8 @@ TEST(PngWriter, HoldsEveryPixelAndOnlyRunsAreSeeThrough)
 
 TEST(PngWriter, AFrameOfNoPixelsIsOneSeeThroughPixel)
 {
-    for (const TPictureFormat format : {TPictureFormat::Png, TPictureFormat::PngWithTransparentRuns}) {
-        const TDecodedPng png = Extracted(RawBamFile({{0, 7, {0x05}}}), format);
+    for (const bool transparent : {false, true}) {
+        const TDecodedPng png = Extracted(RawBamFile({{0, 7, {0x05}}}), transparent);
         EXPECT_EQ(png.Width, 1u);
         EXPECT_EQ(png.Height, 1u);
         EXPECT_EQ(png.Pixels, (std::vector<TRgba>{{0, 0, 0, 0}}));

@@ -1,6 +1,6 @@
 // Windows refuses to replace a file that another program holds open.
 
-#include "TemporaryFile.h"
+#include "PictureSink.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST_F(ReplacingAPicture, WaitsForAProgramThatLetsGoWithinMoments)
         ::Sleep(150);
         LetGo();
     });
-    const int code = InOutCode([&] { WriteWholeFile(picture_, new_); });
+    const int code = InOutCode([&] { TFileSink(directory_.Path()).Put({{"1.bmp", new_}}); });
     lettingGo.join();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(picture_), new_);
@@ -55,7 +55,7 @@ TEST_F(ReplacingAPicture, WaitsForAProgramThatLetsGoWithinMoments)
 
 TEST_F(ReplacingAPicture, GivesUpOnAProgramThatHoldsOn)
 {
-    EXPECT_EQ(InOutCode([&] { WriteWholeFile(picture_, new_); }), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(InOutCode([&] { TFileSink(directory_.Path()).Put({{"1.bmp", new_}}); }), ERROR_ACCESS_DENIED);
     LetGo();
     EXPECT_EQ(ReadBytes(picture_), old_);
     EXPECT_EQ(FileNamesIn(directory_.Path()), (std::vector<std::string>{"1.bmp"}));

@@ -60,17 +60,24 @@ protected:
         return directory_ / "walk.bam";
     }
     std::string Sheet() const { return directory_ / "sheets/walk"; }
+    void MakeSheet(const std::string& input, bool transparent = false, double padding = 1)
+    {
+        TRequest request;
+        request.Sheet = true;
+        request.Transparent = transparent;
+        request.Padding = padding;
+        ExtractBamSheet(input, directory_ / "sheets", "walk", Making(request));
+    }
     nlohmann::json Atlas() const { return nlohmann::json::parse(ReadBytes(Sheet() + ".json")); }
 
     // Each frame as its own PNG picture, read back.
     std::vector<TDecodedPng> FramePictures(const std::string& input, bool transparent)
     {
-        TRunOptions options;
-        options.Format = transparent ? TPictureFormat::PngWithTransparentRuns : TPictureFormat::Png;
+        const TRunOptions options = PngFrames(transparent);
         const std::size_t count = ExtractBamFrames(input, directory_ / "frames", options).Pictures;
         std::vector<TDecodedPng> pictures;
         for (unsigned n = 1; n <= count; ++n)
-            pictures.push_back(DecodePng(ReadBytes(PictureFileName(directory_ / "frames", n, options.Format))));
+            pictures.push_back(DecodePng(ReadBytes(PictureFileName(directory_ / "frames", n, TPictureFormat::Png))));
         return pictures;
     }
 
@@ -82,7 +89,7 @@ TEST_F(SpriteSheetTest, EachFrameCutOutByTheAtlasIsItsOwnPicture)
     const std::string input = Input(AnimationWithFramesAlike());
     for (const bool transparent : {false, true}) {
         for (const std::uint32_t padding : {0u, 1u, 3u}) {
-            ExtractBamSheet(input, Sheet(), {transparent, padding});
+            MakeSheet(input, transparent, padding);
             const TDecodedPng sheet = DecodePng(ReadBytes(Sheet() + ".png"));
             const std::vector<TCutFrame> cut = CutOut(sheet, Atlas());
             const std::vector<TDecodedPng> pictures = FramePictures(input, transparent);
@@ -104,7 +111,7 @@ TEST_F(SpriteSheetTest, EachFrameCutOutByTheAtlasIsItsOwnPicture)
 
 TEST_F(SpriteSheetTest, FramesAlikeShareARectangleAndTheRestKeepTheirPadding)
 {
-    ExtractBamSheet(Input(AnimationWithFramesAlike()), Sheet(), {false, 3});
+    MakeSheet(Input(AnimationWithFramesAlike()), false, 3);
     const nlohmann::json atlas = Atlas();
     std::vector<TSheetPlace> places;
     for (const TCutFrame& frame : CutOut(DecodePng(ReadBytes(Sheet() + ".png")), atlas)) places.push_back(frame.Place);
@@ -169,12 +176,12 @@ TEST(SheetLayout, RefusesFramesThatCannotFit)
 TEST_F(SpriteSheetTest, ADamagedFileWritesNoSheetAndLeavesTheEarlierOneWhole)
 {
     const TBytes whole = AnimationWithFramesAlike();
-    ExtractBamSheet(Input(whole), Sheet(), {});
+    MakeSheet(Input(whole));
     const TBytes png = ReadBytes(Sheet() + ".png");
     const TBytes json = ReadBytes(Sheet() + ".json");
 
     const TBytes cut(whole.begin(), whole.end() - 3);  // the last frame's data ends early
-    EXPECT_EQ(InOutCode([&] { ExtractBamSheet(Input(cut), Sheet(), {}); }), 100);
+    EXPECT_EQ(InOutCode([&] { MakeSheet(Input(cut)); }), 100);
     EXPECT_EQ(ReadBytes(Sheet() + ".png"), png);
     EXPECT_EQ(ReadBytes(Sheet() + ".json"), json);
     EXPECT_EQ(FileNamesIn(directory_ / "sheets"), (std::vector<std::string>{"walk.json", "walk.png"}));
@@ -187,9 +194,7 @@ TEST_F(SpriteSheetTest, FramesThatCannotFitOnOneSheetFailWithoutASheet)
     frames.reserve(300);
     for (int i = 0; i < 300; ++i)
         frames.push_back({2, 1, {static_cast<std::uint8_t>(i % 255 + 1), static_cast<std::uint8_t>(i / 255 + 1)}});
-    TSheetOptions options;
-    options.Padding = 1024;
-    EXPECT_THROW(ExtractBamSheet(Input(RawBamFile(frames)), Sheet(), options), Exception);
+    EXPECT_THROW(MakeSheet(Input(RawBamFile(frames)), false, 1024), Exception);
     EXPECT_FALSE(Exists(Sheet() + ".png"));
 }
 

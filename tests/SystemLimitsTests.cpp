@@ -76,7 +76,7 @@ TEST(SystemLimits, AWriteBeyondTheFileSizeLimitIsCode101)
     const TBytes bytes(5000, 0x5A);
     const TFileSizeLimit limit(1000);
     EXPECT_EQ(InOutCode([&] {
-                  TCheckedFile file = TCheckedFile::Create(directory / "limited");
+                  TCheckedFile file = TCheckedFile::CreateNew(directory / "limited");
                   file.Write(bytes.data(), bytes.size());
                   file.Close();
               }),

@@ -4,6 +4,7 @@
 #include "BamMaker.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
+#include "Layout.h"
 
 #include <cstdint>
 #include <string>
@@ -49,6 +50,29 @@ TBytes BlackRuns(std::size_t runs);
 
 // An animation file of the test palette.
 TBytes RawBamFile(const std::vector<TRawFrame>& frames);
+
+// Where a run into `directory` puts frame n's picture.
+inline std::string PictureFileName(const std::string& directory, unsigned frameNumber,
+                                   TPictureFormat format = TPictureFormat::Bitmap)
+{
+    return PathInside(directory, FramePictureName(frameNumber, format));
+}
+
+// A run of what these choices make.
+inline TRunOptions Making(const TRequest& request)
+{
+    TRunOptions options;
+    options.Product = CheckedProduct(request);
+    return options;
+}
+
+inline TRunOptions PngFrames(bool transparent)
+{
+    TRequest request;
+    request.Format = "png";
+    request.Transparent = transparent;
+    return Making(request);
+}
 
 // A run given a spare processor, as the window program's is on most
 // machines: it decodes large frames ahead on a second thread.

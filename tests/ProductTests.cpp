@@ -1,0 +1,62 @@
+#include "Failures.h"
+#include "Product.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TRequest Request(bool sheet, bool listing, std::string format, bool transparent, std::optional<double> padding = {})
+{
+    TRequest request;
+    request.Sheet = sheet;
+    request.Listing = listing;
+    request.Format = std::move(format);
+    request.Transparent = transparent;
+    request.Padding = padding;
+    return request;
+}
+
+// What the product is, or the sentence that refuses it.
+std::string Outcome(const TRequest& request)
+{
+    try {
+        const TProduct product = CheckedProduct(request);
+        const char* kinds[] = {"frames", "sheet", "listing"};
+        return std::string(kinds[static_cast<int>(product.Kind)]) +
+               (product.Format == TPictureFormat::Bitmap ? " bmp" : " png") +
+               (product.TransparentRuns ? " see-through" : "") + " padding " + std::to_string(product.Padding);
+    } catch (const EUsage& usage) {
+        return usage.Message();
+    }
+}
+
+TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
+{
+    const struct {
+        TRequest request;
+        const char* outcome;
+    } cases[] = {
+        {Request(false, false, "", false), "frames bmp padding 1"},
+        {Request(false, false, "png", true), "frames png see-through padding 1"},
+        {Request(false, false, "bmp", true), "--transparent goes with --format png or --sheet"},
+        {Request(false, false, "", true), "--transparent goes with --format png or --sheet"},
+        {Request(false, false, "gif", false), "--format is bmp or png, not \"gif\""},
+        {Request(false, false, "PNG", false), "--format is bmp or png, not \"PNG\""},
+        {Request(true, false, "", true, 0), "sheet png see-through padding 0"},
+        {Request(true, false, "png", false, 1024), "sheet png padding 1024"},
+        {Request(true, false, "bmp", false), "--sheet is a PNG picture: it goes with --format png or none"},
+        {Request(true, false, "", false, -1), "--padding is a whole number from 0 to 1024"},
+        {Request(true, false, "", false, 1025), "--padding is a whole number from 0 to 1024"},
+        {Request(true, false, "", false, 1.5), "--padding is a whole number from 0 to 1024"},
+        {Request(true, false, "", false, 4294967297.0), "--padding is a whole number from 0 to 1024"},
+        {Request(false, false, "", false, 1), "--padding goes with --sheet"},
+        {Request(true, true, "", false), "--sheet and --list do not go together"},
+        {Request(false, true, "png", true), "listing png see-through padding 1"},
+        {Request(false, true, "", true), "--transparent goes with --format png or --sheet"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Outcome(c.request), c.outcome);
+}
+
+}
