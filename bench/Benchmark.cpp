@@ -6,6 +6,8 @@
 #include "ExtractionRun.h"
 #include "LargePages.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +23,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -115,10 +116,11 @@ void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<cha
     }
 }
 
-double DecodeSeconds(const std::string& input, int runs)
+// The middle of three runs, as the web module's decoding is measured.
+double DecodeSeconds(const std::string& input)
 {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
+    std::vector<double> seconds;
+    for (int i = 0; i < 3; ++i) {
         TCheckedFile file = TCheckedFile::OpenForReading(input);
         TBamHeader header;
         TBamPalette palette;
@@ -127,9 +129,10 @@ double DecodeSeconds(const std::string& input, int runs)
         const auto start = TClock::now();
         for (unsigned n = 1; n <= header.FrameCount; ++n)
             DecodeFrame(file, ReadFrameEntry(file, header, n), palette, pixels);
-        best = std::min(best, std::chrono::duration<double>(TClock::now() - start).count());
+        seconds.push_back(std::chrono::duration<double>(TClock::now() - start).count());
     }
-    return best;
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[1];
 }
 
 double CopySeconds(std::size_t bytes, unsigned times, int runs)
@@ -276,12 +279,10 @@ void MeasureSheet(const std::string& cli, const fs::path& work)
         RunSeconds(sheet);
         const double sheetKB = static_cast<double>(fs::file_size(sheets / (std::string(name) + ".png"))) / 1e3;
         std::ifstream atlas(sheets / (std::string(name) + ".json"));
-        const std::string text((std::istreambuf_iterator<char>(atlas)), {});
-        const auto size = text.substr(text.rfind("\"size\""));
-        unsigned width = 0, height = 0;
-        std::sscanf(size.c_str(), "\"size\": { \"w\": %u, \"h\": %u", &width, &height);
+        const nlohmann::json size = nlohmann::json::parse(atlas)["meta"]["size"];
+        const double width = size["w"], height = size["h"];
         std::printf("%-12s %10.1f %10.1f %7.2f %10.1f %14.1f %12.1f\n", name, ours * 1e3, frames * 1e3, ours / frames,
-                    sheetKB, peak, double(width) * height / (1 << 20));
+                    sheetKB, peak, width * height / (1 << 20));
     }
 }
 
@@ -348,7 +349,7 @@ int main(int argc, char** argv)
     std::vector<std::string> webCases;  // NAME=FILE=NATIVE-MPIXELS-PER-S
     for (const TCase& c : cases) {
         const std::string input = (work / (std::string(c.name) + ".bam")).string();
-        const double decode = DecodeSeconds(input, 5);
+        const double decode = DecodeSeconds(input);
         const double copy = CopySeconds(std::size_t{3} * c.width * c.height, c.frames, 5);
         const double pixels = double(c.width) * c.height * c.frames;
         std::printf("%-12s %14.0f %14.0f %12.2f\n", c.name, pixels / decode / 1e6, pixels / copy / 1e6, decode / copy);

@@ -1,6 +1,7 @@
 // The web module in Node on the benchmark's inputs: decoding alone (list
-// reads and decodes every frame, as the native "decoding alone" does) and
-// extracting every frame to bitmaps in memory.
+// reads and decodes every frame, as the native "decoding alone" does), the
+// middle of three runs, and extracting every frame to bitmaps in memory, the
+// best of three.
 // Usage: node web.mjs TIRVANE_JS NAME=FILE=NATIVE_MPIXELS_PER_S...
 import {readFileSync} from "node:fs";
 import {resolve} from "node:path";
@@ -9,6 +10,15 @@ import {createRequire} from "node:module";
 const [moduleFile, ...cases] = process.argv.slice(2);
 const {createTirvane} = createRequire(import.meta.url)(resolve(moduleFile));
 const tirvane = await createTirvane();
+
+function middle(work) {
+    const seconds = [0, 1, 2].map(() => {
+        const started = process.hrtime.bigint();
+        work();
+        return Number(process.hrtime.bigint() - started) / 1e9;
+    });
+    return seconds.sort((a, b) => a - b)[1];
+}
 
 function best(runs, work) {
     let fastest = Infinity;
@@ -27,7 +37,7 @@ for (const described of cases) {
     const bytes = new Uint8Array(readFileSync(file));
     const {frames} = tirvane.list(bytes);
     const pixels = frames.reduce((sum, frame) => sum + frame.width * frame.height, 0);
-    const decode = best(5, () => tirvane.list(bytes));
+    const decode = middle(() => tirvane.list(bytes));
     const extract = best(3, () => tirvane.extract(bytes));
     const rate = pixels / decode / 1e6;
     console.log(name.padEnd(12) + pad(rate.toFixed(0), 14) + pad(Number(native).toFixed(0), 10) +

@@ -5,9 +5,8 @@
 
 namespace {
 
-void Decode(const std::string& fileName, TFrameTable& table)
+void Decode(TCheckedFile& input, TFrameTable& table)
 {
-    TCheckedFile input = TCheckedFile::OpenForReading(fileName);
     table.Header = ReadHeaderRecord(input);
     const TBamPalette palette = ReadPalette(input, *table.Header);
     TPixelBuffer pixels;
@@ -16,16 +15,29 @@ void Decode(const std::string& fileName, TFrameTable& table)
         DecodeFrame(input, entry, palette, pixels);
         table.Frames.push_back({number, entry});
     }
-    input.Close();
 }
 
 }
 
 TFrameTable ReadFrameTable(const std::string& fileName)
 {
+    try {
+        TCheckedFile input = TCheckedFile::OpenForReading(fileName);
+        TFrameTable table = ReadFrameTable(input);
+        input.Close();
+        return table;
+    } catch (const std::exception& failure) {
+        TFrameTable table;
+        table.Failure = ShownMessage(failure.what());
+        return table;
+    }
+}
+
+TFrameTable ReadFrameTable(TCheckedFile& input)
+{
     TFrameTable table;
     try {
-        Decode(fileName, table);
+        Decode(input, table);
     } catch (const std::exception& failure) {
         table.Failure = ShownMessage(failure.what());
     }

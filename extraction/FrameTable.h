@@ -22,6 +22,7 @@ struct TFrameTable {
 };
 
 TFrameTable ReadFrameTable(const std::string& fileName);
+TFrameTable ReadFrameTable(TCheckedFile& input);
 
 // frameCount, paletteOffset, frameEntriesOffset (null without a header),
 // frames, and error (null without a failure).

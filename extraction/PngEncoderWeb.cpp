@@ -1,5 +1,6 @@
 // PNG in WebAssembly: the chunks written here, the image data compressed by
-// the page's deflate (fflate), as the browser has no zlib to link.
+// the deflate the module is created with, its setting "deflate" (fflate's in
+// tirvane.js), as the browser has no zlib to link.
 #include "PngWriter.h"
 
 #include "Failures.h"
@@ -15,12 +16,11 @@ namespace {
 
 // Compresses `length` bytes at `data` into a zlib stream, stored in memory
 // from malloc at *compressed; returns its length, or 0 when memory ran out.
-// fflate is in scope beside the module as tirvaneFflate.
 // clang-format off
 EM_JS(std::size_t, Deflate, (const std::uint8_t* data, std::size_t length, std::uint8_t** compressed), {
     let stream;
     try {
-        stream = tirvaneFflate.zlibSync(HEAPU8.subarray(data, data + length), {level : 1});
+        stream = Module["deflate"](HEAPU8.subarray(data, data + length));
     } catch (e) {
         return 0;
     }

@@ -1,6 +1,8 @@
-// The core as the module exports it to JavaScript. Files come and go in the
-// module's memory-backed file system; each call answers with JSON text that
-// lives until the next call.
+// The core as the module exports it to JavaScript. The file's bytes are
+// handed in (TirvaneInput), read in place, and the pictures handed back from
+// the module's memory, where they stay until TirvaneRelease. Requests come as
+// JSON text, answers go out as JSON text that lives until the next call. A
+// request the core refuses answers {"refused": its sentence}.
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "FrameTable.h"
@@ -9,73 +11,161 @@
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 namespace {
 
+using TJson = nlohmann::ordered_json;
+
+std::vector<std::uint8_t> input;
+bool inputMissing = false;  // its memory could not be had
+std::unique_ptr<TMemorySink> pictures;
 std::string answer;
 
-const char* Answer(const nlohmann::ordered_json& value)
+const char* Answer(const TJson& value)
 {
-    answer = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    answer = value.dump(-1, ' ', false, TJson::error_handler_t::replace);
     return answer.c_str();
 }
 
-nlohmann::ordered_json Error(const std::string& shown)
+TJson Error(const std::string& shown) { return shown.empty() ? TJson(nullptr) : TJson(shown); }
+
+// A relative name ('/' between names) that a ZIP may carry anywhere.
+void CheckName(const std::string& name, const char* argument)
 {
-    return shown.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(shown);
+    std::size_t start = 0;
+    do {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (!IsUsableName(std::string_view(name).substr(start, end - start), TNameRules::Windows))
+            throw EUsage(std::string(argument) + " \"" + name + "\" is not a relative path of usable names");
+        start = end + 1;
+    } while (start <= name.size());
+}
+
+TRequest RequestOf(const nlohmann::json& asked, bool sheet)
+{
+    TRequest request;
+    request.Sheet = sheet;
+    request.Format = asked.value("format", "");
+    request.Transparent = asked.value("transparent", false);
+    if (asked.contains("padding")) request.Padding = asked["padding"].get<double>();
+    return request;
+}
+
+// Runs work on the bytes handed in, into a fresh sink: {"error": the shown
+// message or null} and, when the core refuses the request, {"refused"}.
+template <class TWork>
+TJson RunOnInput(const char* request, bool sheet, TWork work)
+{
+    const nlohmann::json asked = nlohmann::json::parse(request);
+    TRunOptions options;
+    try {
+        options.Product = CheckedProduct(RequestOf(asked, sheet));
+        if (asked.contains("folder") && asked["folder"] != "") CheckName(asked["folder"], "folder");
+        if (asked.contains("name")) CheckName(asked["name"], "name");
+    } catch (const EUsage& usage) {
+        return {{"refused", usage.Message()}};
+    }
+    pictures = std::make_unique<TMemorySink>();
+    std::string failure;
+    try {
+        if (inputMissing) throw EOutOfMemory();
+        TCheckedFile file = TCheckedFile::OverBytes(input);
+        work(file, asked, options);
+    } catch (const std::exception& caught) {
+        failure = ShownMessage(caught.what());
+    }
+    return {{"error", Error(failure)}};
+}
+
+// Where each picture lies in the module's memory.
+TJson PicturesAnswered(const std::string& folder)
+{
+    TJson answered = TJson::array();
+    for (const auto& [name, bytes] : pictures->Pictures())
+        answered.push_back({{"name", folder.empty() ? name : folder + "/" + name},
+                            {"at", reinterpret_cast<std::uintptr_t>(bytes.data())},
+                            {"size", bytes.size()}});
+    return answered;
 }
 
 }
 
 extern "C" {
 
-// {"pictures": how many are in place, 1 to N, "error": the shown message or null}.
-// format: 0 bitmaps, 1 PNG, 2 PNG with see-through runs.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* input, const char* outputDirectory, int format)
+// Room for the next file's bytes, to be filled before the call that reads
+// them; null when its memory cannot be had.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* TirvaneInput(std::size_t size)
 {
-    std::size_t pictures = 0;
-    TRunOptions options;
-    options.Format = static_cast<TPictureFormat>(format);
-    options.PictureWritten = [&](std::uint64_t) { ++pictures; };
-    std::string failure;
+    input = {};
     try {
-        ExtractBamFrames(input, outputDirectory, options);
-    } catch (const std::exception& caught) {
-        failure = ShownMessage(caught.what());
+        input.resize(size);
+        inputMissing = false;
+    } catch (const std::bad_alloc&) {
+        inputMissing = true;
     }
-    return Answer({{"pictures", pictures}, {"error", Error(failure)}});
+    return input.data();
+}
+
+// The input and the pictures given back to the module's memory.
+EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
+{
+    input = {};
+    pictures.reset();
+}
+
+// request: {"format", "transparent", "folder"}. Answers {"pictures": [{"name",
+// "at", "size"}] of the pictures in order, "error"}.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
+{
+    TJson answered = RunOnInput(request, false, [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
+        ExtractBamFrames(file, *pictures, options);
+    });
+    if (answered.contains("error"))
+        answered["pictures"] = PicturesAnswered(nlohmann::json::parse(request).value("folder", ""));
+    return Answer(answered);
 }
 
 // As tirvane-cli --list --json says of one file, without its name.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* input)
+EMSCRIPTEN_KEEPALIVE const char* TirvaneList()
 {
-    return Answer(FrameTableJson(ReadFrameTable(input)));
+    if (inputMissing) {
+        TFrameTable table;
+        table.Failure = ShownMessage(EOutOfMemory().what());
+        return Answer(FrameTableJson(table));
+    }
+    TCheckedFile file = TCheckedFile::OverBytes(input);
+    return Answer(FrameTableJson(ReadFrameTable(file)));
 }
 
-// {"error": ...}; without one, SHEET.png and SHEET.json are in place.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* input, const char* sheet, int transparent, int padding)
+// request: {"name", "transparent", "padding"}. Answers {"pictures": NAME.png
+// and NAME.json, or none, "error"}.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* request)
 {
-    std::string failure;
-    try {
-        ExtractBamSheet(input, sheet, {transparent != 0, static_cast<std::uint32_t>(padding)});
-    } catch (const std::exception& caught) {
-        failure = ShownMessage(caught.what());
-    }
-    return Answer({{"error", Error(failure)}});
+    TJson answered =
+        RunOnInput(request, true, [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
+            ExtractBamSheet(file, asked.value("name", "sheet"), *pictures, options);
+        });
+    if (answered.contains("error")) answered["pictures"] = PicturesAnswered("");
+    return Answer(answered);
 }
 
 // The pictures' folders of the files chosen, as tirvane-cli lays them out:
-// {"entries": [{"path", "folder"}, or {"path", "folder": null, "failure"}],
-// "error": null}, or {"entries": null, "error": the message of a clash}.
-// paths: a JSON array of strings.
+// {"entries": [{"path", "folder", "sheet"}, or {"path", "folder": null,
+// "sheet": null, "failure"}], "error": null}, or {"entries": null, "error":
+// the message of a clash}. paths: a JSON array of strings.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* paths)
 {
     try {
-        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        TJson entries = TJson::array();
         for (const TLayoutEntry& entry : LayOutChosen(nlohmann::json::parse(paths).get<std::vector<std::string>>())) {
             if (entry.failure.empty())
-                entries.push_back({{"path", entry.path}, {"folder", entry.folder}});
+                entries.push_back({{"path", entry.path},
+                                   {"folder", entry.folder},
+                                   {"sheet", entry.sheet.empty() ? TJson(nullptr) : TJson(entry.sheet)}});
             else
-                entries.push_back({{"path", entry.path}, {"folder", nullptr}, {"failure", entry.failure}});
+                entries.push_back(
+                    {{"path", entry.path}, {"folder", nullptr}, {"sheet", nullptr}, {"failure", entry.failure}});
         }
         return Answer({{"entries", entries}, {"error", nullptr}});
     } catch (const ENameClash& clash) {

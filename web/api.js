@@ -1,75 +1,77 @@
 // The API of tirvane.js, in Node and in a page alike:
 //   const tirvane = await createTirvane();
-//   tirvane.extract(bytes, {format: "bmp" | "png", transparent}) -> {pictures: [{name, bytes}], error}
+//   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder})
+//     -> {pictures: [{name, bytes}], error}: "1.bmp", ..., or "FOLDER/1.bmp", ...
 //   tirvane.list(bytes) -> the file's header, frames and error
-//   tirvane.sheet(bytes, {name, transparent, padding}) -> {png, json, error}
-//   tirvane.layout(paths) -> {entries: [{path, folder}], error}: where tirvane-cli
-//     would write each file's pictures; paths are names alone ("walk.bam") or a
-//     folder's name, "/" and the path inside it ("sprites/orc.BAM"); a file whose
-//     name cannot be a folder's has folder null and a failure; error is the
-//     message of two files meeting in one folder, and entries then null.
-// bytes are a Uint8Array; error is the message the window shows, or null.
+//   tirvane.sheet(bytes, {name, transparent, padding})
+//     -> {pictures: [NAME.png, NAME.json], png, json, error}; NAME may hold folders
+//   tirvane.layout(paths) -> {entries: [{path, folder, sheet}], error}: where
+//     tirvane-cli would write each file's pictures and its sheet; paths are
+//     names alone ("walk.bam") or a folder's name, "/" and the path inside it
+//     ("sprites/orc.BAM"); a file whose name cannot be a folder's has folder
+//     null and a failure; error is the message of two files meeting in one
+//     folder, and entries then null.
+// bytes are a Uint8Array; error is the message the window shows, or null. An
+// argument of the wrong type throws a TypeError naming it; a choice that
+// tirvane-cli refuses, a RangeError with tirvane-cli's sentence.
 async function createTirvane() {
-    const core = await createTirvaneModule();
-    const FS = core.FS;
-    const input = "/input.bam";
-    const output = "/output";
+    const core = await createTirvaneModule({deflate: (bytes) => tirvaneFflate.zlibSync(bytes, {level: 1})});
 
-    function call(name, types, args) {
-        return JSON.parse(core.ccall(name, "string", types, args));
+    const call = (name, request) => JSON.parse(core.ccall(name, "string", ["string"], [JSON.stringify(request)]));
+
+    // The options as given, each of its type; an unknown one is refused.
+    function checked(options, types) {
+        if (options === undefined) return {};
+        if (options === null || typeof options !== "object" || Array.isArray(options))
+            throw new TypeError("options must be an object");
+        for (const [key, value] of Object.entries(options)) {
+            if (!(key in types)) throw new RangeError(`there is no option "${key}"`);
+            if (value !== undefined && typeof value !== types[key]) throw new TypeError(`${key} must be a ${types[key]}`);
+        }
+        return options;
     }
-    // The input in place for the call, and nothing left of the call behind it.
+
+    // The file's bytes in the module's memory for the call, and nothing left behind it.
     function withInput(bytes, work) {
-        if (!(bytes instanceof Uint8Array)) throw new TypeError("tirvane: the file's bytes must be a Uint8Array");
-        FS.writeFile(input, bytes);
+        if (!(bytes instanceof Uint8Array)) throw new TypeError("bytes must be a Uint8Array");
         try {
+            const at = core._TirvaneInput(bytes.length);
+            if (at) core.HEAPU8.set(bytes, at);
             return work();
         } finally {
-            FS.unlink(input);
-            if (FS.analyzePath(output).exists) {
-                for (const name of FS.readdir(output)) if (name !== "." && name !== "..") FS.unlink(`${output}/${name}`);
-                FS.rmdir(output);
-            }
+            core._TirvaneRelease();
         }
     }
 
+    function answered(answer) {
+        if (answer.refused !== undefined) throw new RangeError(answer.refused);
+        const pictures = answer.pictures.map(({name, at, size}) => ({name, bytes: core.HEAPU8.slice(at, at + size)}));
+        return {pictures, error: answer.error};
+    }
+
     return {
-        extract(bytes, {format = "bmp", transparent = false} = {}) {
-            if (format !== "bmp" && format !== "png") throw new RangeError(`tirvane: no format "${format}"`);
-            const kind = format === "bmp" ? 0 : transparent ? 2 : 1;
+        extract(bytes, options) {
+            const request = checked(options, {format: "string", transparent: "boolean", folder: "string"});
+            return withInput(bytes, () => answered(call("TirvaneExtract", request)));
+        },
+
+        list(bytes) {
+            return withInput(bytes, () => JSON.parse(core.ccall("TirvaneList", "string", [], [])));
+        },
+
+        sheet(bytes, options) {
+            const request = checked(options, {name: "string", transparent: "boolean", padding: "number"});
             return withInput(bytes, () => {
-                const outcome = call("TirvaneExtract", ["string", "string", "number"], [input, output, kind]);
-                const pictures = [];
-                for (let number = 1; number <= outcome.pictures; ++number) {
-                    const name = `${number}.${format}`;
-                    pictures.push({name, bytes: FS.readFile(`${output}/${name}`)});
-                }
-                return {pictures, error: outcome.error};
+                const {pictures, error} = answered(call("TirvaneSheet", request));
+                if (error !== null) return {pictures, png: null, json: null, error};
+                return {pictures, png: pictures[0].bytes, json: new TextDecoder().decode(pictures[1].bytes), error};
             });
         },
 
         layout(paths) {
             if (!Array.isArray(paths) || !paths.every((path) => typeof path === "string"))
-                throw new TypeError("tirvane: the paths must be an array of strings");
-            return call("TirvaneLayout", ["string"], [JSON.stringify(paths)]);
-        },
-
-        list(bytes) {
-            return withInput(bytes, () => call("TirvaneList", ["string"], [input]));
-        },
-
-        sheet(bytes, {name = "sheet", transparent = false, padding = 1} = {}) {
-            if (!Number.isInteger(padding) || padding < 0 || padding > 1024)
-                throw new RangeError("tirvane: padding must be a whole number from 0 to 1024");
-            // A name, never a path.
-            const safe = String(name).replace(/[\/\\\0]/g, "_").replace(/^\.*$/, "sheet");
-            return withInput(bytes, () => {
-                const sheet = `${output}/${safe}`;
-                const outcome = call("TirvaneSheet", ["string", "string", "number", "number"],
-                                     [input, sheet, transparent ? 1 : 0, padding]);
-                if (outcome.error !== null) return {png: null, json: null, error: outcome.error};
-                return {png: FS.readFile(`${sheet}.png`), json: FS.readFile(`${sheet}.json`, {encoding: "utf8"}), error: null};
-            });
+                throw new TypeError("paths must be an array of strings");
+            return call("TirvaneLayout", paths);
         },
     };
 }

@@ -1,8 +1,9 @@
 // The WebAssembly module against the native tirvane-cli, file by file: the
 // same bitmaps byte for byte, the same message, PNG pixel for pixel, the same
 // listing, the same sheet and atlas; then the layout of collections, against
-// the folders tirvane-cli writes. Prints one line for each difference and
-// exits non-zero when there is any.
+// the folders and sheets tirvane-cli writes; then the choices both refuse, in
+// the same sentence, and the module's answer to arguments of the wrong type.
+// Prints one line for each difference and exits non-zero when there is any.
 // Usage: node module_parity.mjs TIRVANE_JS CLI FFLATE_DIR INPUT...  (files or folders)
 import {spawnSync} from "node:child_process";
 import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
@@ -68,7 +69,8 @@ const layouts = [
     ["in/", "...bam", "..bam", ".bam", "sub/...bam", "x.bam", ".hidden.bam"],
 ];
 
-// The layout against the folders of tirvane-cli's bitmaps and its failure lines.
+// The layout against the folders of tirvane-cli's bitmaps and its failure
+// lines, and its sheets against tirvane-cli's.
 function compareLayout(tirvane, sample, names) {
     const place = join(work, "layout"), out = join(work, "out");
     rmSync(place, {recursive: true, force: true});
@@ -99,6 +101,72 @@ function compareLayout(tirvane, sample, names) {
     };
     if (JSON.stringify(moduleSays) !== JSON.stringify(cliSays))
         differ(names.join(" "), `layout ${JSON.stringify(moduleSays)} against ${JSON.stringify(cliSays)}`);
+
+    rmSync(out, {recursive: true, force: true});
+    spawnSync(resolve(cli), ["-q", "--sheet", "-o", out, ...inputs], {cwd: place});
+    const cliSheets = statSync(out, {throwIfNoEntry: false}) ? readdirSync(out, {recursive: true}) : [];
+    const sheets = cliSheets.filter((n) => n.endsWith(".png")).map((n) => n.slice(0, -4)).sort();
+    const moduleSheets = (laidOut.entries ?? []).filter((e) => e.sheet !== null).map((e) => e.sheet).sort();
+    if (JSON.stringify(moduleSheets) !== JSON.stringify(sheets))
+        differ(names.join(" "), `sheets ${moduleSheets} against ${sheets}`);
+}
+
+// The module's RangeError against tirvane-cli's usage line, for the choices
+// both refuse.
+function compareRefusals(tirvane, sample) {
+    const bytes = new Uint8Array(readFileSync(sample));
+    const cases = [
+        [() => tirvane.extract(bytes, {format: "gif"}), ["-f", "gif"]],
+        [() => tirvane.extract(bytes, {format: "PNG", transparent: true}), ["-f", "PNG", "-t"]],
+        [() => tirvane.extract(bytes, {transparent: true}), ["-t"]],
+        [() => tirvane.extract(bytes, {format: "bmp", transparent: true}), ["-f", "bmp", "-t"]],
+        [() => tirvane.sheet(bytes, {padding: -1}), ["--sheet", "--padding", "-1"]],
+        [() => tirvane.sheet(bytes, {padding: 1.5}), ["--sheet", "--padding", "1.5"]],
+        [() => tirvane.sheet(bytes, {padding: 1025}), ["--sheet", "--padding", "1025"]],
+    ];
+    for (const [call, options] of cases) {
+        const run = spawnSync(resolve(cli), ["-o", join(work, "refused"), ...options, sample], {encoding: "utf8"});
+        const cliSays = `${run.status}: ${run.stderr.split("\n")[0].replace(/^tirvane-cli: /, "")}`;
+        let moduleSays = "accepted";
+        try {
+            call();
+        } catch (error) {
+            moduleSays = `${error.constructor.name}: ${error.message}`;
+        }
+        if (moduleSays !== cliSays.replace(/^2: /, "RangeError: "))
+            differ(options.join(" "), `the module says ${moduleSays}, tirvane-cli ${cliSays}`);
+    }
+}
+
+// Each wrong argument refused with the error that names it.
+function checkArguments(tirvane) {
+    const bytes = new Uint8Array(4);
+    const cases = [
+        [() => tirvane.extract([1, 2]), "TypeError: bytes must be a Uint8Array"],
+        [() => tirvane.list("walk.bam"), "TypeError: bytes must be a Uint8Array"],
+        [() => tirvane.extract(bytes, "png"), "TypeError: options must be an object"],
+        [() => tirvane.extract(bytes, {format: 1}), "TypeError: format must be a string"],
+        [() => tirvane.extract(bytes, {format: "png", transparent: "yes"}), "TypeError: transparent must be a boolean"],
+        [() => tirvane.extract(bytes, {fromat: "png"}), 'RangeError: there is no option "fromat"'],
+        [() => tirvane.extract(bytes, {folder: "a/../b"}),
+         'RangeError: folder "a/../b" is not a relative path of usable names'],
+        [() => tirvane.sheet(bytes, {padding: "2"}), "TypeError: padding must be a number"],
+        [() => tirvane.sheet(bytes, {name: "../walk"}),
+         'RangeError: name "../walk" is not a relative path of usable names'],
+        [() => tirvane.sheet(bytes, {name: "C:walk"}),
+         'RangeError: name "C:walk" is not a relative path of usable names'],
+        [() => tirvane.layout("walk.bam"), "TypeError: paths must be an array of strings"],
+        [() => tirvane.layout([1]), "TypeError: paths must be an array of strings"],
+    ];
+    for (const [call, expected] of cases) {
+        let said = "accepted";
+        try {
+            call();
+        } catch (error) {
+            said = `${error.constructor.name}: ${error.message}`;
+        }
+        if (said !== expected) differ("arguments", `${call.toString()} says ${said}, not ${expected}`);
+    }
 }
 
 const files = inputs.flatMap((input) =>
@@ -114,6 +182,8 @@ for (const file of files) {
 const sample = files.find((file) => basename(file) === "bouncing-ball.bam");
 if (!sample) differ("the inputs", "no bouncing-ball.bam to lay out");
 for (const names of sample ? layouts : []) compareLayout(tirvane, sample, names);
+if (sample) compareRefusals(tirvane, sample);
+checkArguments(tirvane);
 // The module keeps to the names Windows takes, where its ZIPs are unpacked.
 const windows = tirvane.layout(["in/CON.bam", "in/x..bam", "in/x.bam", "in/a:b.bam"]).entries;
 if (JSON.stringify(windows.map((e) => e.folder)) !== JSON.stringify([null, null, null, "x"]))
