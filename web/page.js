@@ -34,13 +34,9 @@ function ask(kind, request, transfer = []) {
     });
 }
 
-// ---- Files, as tirvane-cli takes them: a file named alone whatever its name,
-// from a folder those ending in .bam. Each is known by its path as chosen: its
-// name alone, or its folder's name and its path inside it, from which the core
-// lays out the ZIP.
-
-const stem = (name) => name.replace(/\.[^./]*$/, "");
-const isBam = (name) => /\.bam$/i.test(name);
+// ---- Files, each known by its path as chosen: its name alone, or its
+// folder's name and its path inside it. The core says which of them
+// tirvane-cli would take, and lays out the ZIP from them.
 
 async function entriesIn(directory) {
     const reader = directory.createReader();
@@ -49,11 +45,11 @@ async function entriesIn(directory) {
     return all;
 }
 
-// A folder's .bam files, at any depth.
+// A folder's files, at any depth.
 async function collect(entry, found) {
     if (entry.isDirectory) {
         for (const child of await entriesIn(entry)) await collect(child, found);
-    } else if (isBam(entry.name)) {
+    } else {
         const file = await new Promise((ok, fail) => entry.file(ok, fail));
         found.push({file, shownName: entry.fullPath.replace(/^\//, "")});
     }
@@ -80,17 +76,17 @@ function chosenFiles(files) {
 }
 
 function chosenFolder(files) {
-    add([...files].filter((file) => isBam(file.name)).map((file) => {
-        return {file, shownName: file.webkitRelativePath || file.name};
-    }));
+    add([...files].map((file) => ({file, shownName: file.webkitRelativePath || file.name})));
 }
 
 // ---- Cards
 
-const shown = [];   // {file, shownName, card, pictures: [{bytes, bitmap, width, height}], player, cleared}
+const shown = [];   // {file, shownName, name, card, pictures: [{name, bytes, bitmap, width, height}], player, cleared}
 let queued = 0, read = 0;
 
-function add(found) {
+async function add(chosen) {
+    const {kept} = await ask("choose", {paths: chosen.map((item) => item.shownName)});
+    const found = chosen.filter((item, i) => kept[i]);
     if (found.length === 0) return say("No .bam file there.");
     for (const item of found) {
         item.card = $("#card-template").content.firstElementChild.cloneNode(true);
@@ -135,8 +131,9 @@ function sizesOf(frames) {
     return sizes.length <= 3 ? sizes.join(", ") : `${sizes.length} sizes`;
 }
 
-function fillCard(item, {listing, extracted, bitmaps, failure}) {
+function fillCard(item, {listing, extracted, bitmaps, name, failure}) {
     const card = item.card;
+    item.name = name;
     const error = failure ?? extracted.error;
     const frames = listing?.frames ?? [];
     const count = listing?.frameCount;
@@ -150,6 +147,7 @@ function fillCard(item, {listing, extracted, bitmaps, failure}) {
     }
     // A frame of no pixels is one see-through pixel.
     item.pictures = (extracted?.pictures ?? []).map((picture, i) => ({
+        name: picture.name,
         bytes: picture.bytes,
         bitmap: bitmaps[i],
         width: bitmaps[i].width,
@@ -175,7 +173,6 @@ function canvasOf(width, height, label) {
 
 function showFrames(item) {
     const list = $(".frames", item.card);
-    const base = stem(item.shownName.split("/").pop());
     item.pictures.forEach((picture, i) => {
         const number = i + 1;
         const canvas = canvasOf(picture.width, picture.height, `Frame ${number}, ${picture.width} × ${picture.height}`);
@@ -185,9 +182,9 @@ function showFrames(item) {
         const save = document.createElement("button");
         save.type = "button";
         save.className = "link";
-        save.textContent = `${number}.png`;
+        save.textContent = picture.name;
         save.setAttribute("aria-label", `Download frame ${number} as PNG`);
-        save.onclick = () => download(`${base}-${number}.png`, picture.bytes, "image/png");
+        save.onclick = () => download(`${item.name}-${picture.name}`, picture.bytes, "image/png");
         const entry = document.createElement("li");
         entry.append(box, save);
         list.append(entry);
@@ -255,15 +252,15 @@ function download(name, bytes, type) {
 async function makeSheet(item) {
     const links = $(".sheet-links", item.card);
     links.textContent = "Making…";
-    const name = stem(item.shownName.split("/").pop());
-    const sheet = await ask("sheet", {file: item.file, name, transparent: true, padding: 1});
+    const sheet = await ask("sheet", {file: item.file, transparent: true, padding: 1});
     links.textContent = "";
     if (sheet.failure || sheet.error) return (links.textContent = sheet.failure ?? sheet.error);
-    for (const [file, content, type] of [[`${name}.png`, sheet.png, "image/png"], [`${name}.json`, sheet.json, "application/json"]]) {
+    for (const {name, bytes} of sheet.pictures) {
         const link = document.createElement("a");
-        link.href = URL.createObjectURL(new Blob([content], {type}));
-        link.download = file;
-        link.textContent = `Download ${file}`;
+        const type = name.endsWith(".json") ? "application/json" : "image/png";
+        link.href = URL.createObjectURL(new Blob([bytes], {type}));
+        link.download = name;
+        link.textContent = `Download ${name}`;
         links.append(link);
     }
     links.firstChild.focus();
@@ -275,9 +272,7 @@ async function downloadAll() {
     button.disabled = true;
     say("Making the ZIP…");
     const files = shown.map((item) => ({path: item.shownName, file: item.file}));
-    const choice = $("#zip-format").value;
-    const format = choice === "bmp" ? "bmp" : "png";
-    const answer = await ask("zip", {files, format, transparent: choice === "png-transparent"});
+    const answer = await ask("zip", {files, choice: $("#zip-format").value});
     button.disabled = false;
     if (answer.failure) return say(answer.failure);
     download("tirvane-frames.zip", answer.zip, "application/zip");

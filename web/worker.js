@@ -7,7 +7,22 @@ let ready = createTirvane();
 // page free while the browser fetches their bytes.
 const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 
+// The name of a file's own sheet, as tirvane-cli --sheet names it when it is
+// chosen alone; undefined when its name cannot be one.
+const sheetName = (tirvane, file) => tirvane.layout([file.name]).entries[0].sheet ?? undefined;
+
+// The page's choices of the ZIP, as the module takes them.
+const zipChoices = {
+    "bmp": {format: "bmp"},
+    "png": {format: "png"},
+    "png-transparent": {format: "png", transparent: true},
+    "sheet": {sheet: true, transparent: true},
+};
+
 const requests = {
+    // Of the paths as chosen, those tirvane-cli would take: a file named
+    // alone, and the animation files in folders.
+    choose: async (tirvane, {paths}) => ({kept: paths.map((path) => tirvane.layout([path]).entries.length > 0)}),
     // A file as the page shows it: its frame table, and its frames as PNG with
     // the runs see-through, also decoded here, ready to draw.
     read: async (tirvane, {file}) => {
@@ -15,28 +30,31 @@ const requests = {
         const extracted = tirvane.extract(bytes, {format: "png", transparent: true});
         const bitmaps = await Promise.all(
             extracted.pictures.map((picture) => createImageBitmap(new Blob([picture.bytes], {type: "image/png"}))));
-        return {listing: tirvane.list(bytes), extracted, bitmaps};
+        return {listing: tirvane.list(bytes), extracted, bitmaps, name: sheetName(tirvane, file) ?? "frame"};
     },
-    sheet: async (tirvane, {file, name, transparent, padding}) =>
-        tirvane.sheet(await bytesOf(file), {name, transparent, padding}),
+    sheet: async (tirvane, {file, transparent, padding}) =>
+        tirvane.sheet(await bytesOf(file), {name: sheetName(tirvane, file), transparent, padding}),
     // Every file's pictures where tirvane-cli would write them: the core lays
-    // them out from the paths as chosen.
-    zip: async (tirvane, {files, format, transparent}) => {
+    // them out from the paths as chosen, and names each picture.
+    zip: async (tirvane, {files, choice}) => {
         const layout = tirvane.layout(files.map(({path}) => path));
         if (layout.error !== null) return {failure: layout.error};
         const fileAt = new Map(files.map(({path, file}) => [path, file]));
+        const {sheet, ...options} = zipChoices[choice];
         const entries = {};
         const refused = [];
-        for (const {path, folder, failure} of layout.entries) {
-            if (failure) {
-                refused.push(`${path}: ${failure}`);
+        for (const entry of layout.entries) {
+            if (entry.failure) {
+                refused.push(`${entry.path}: ${entry.failure}`);
                 continue;
             }
-            const {pictures} = tirvane.extract(await bytesOf(fileAt.get(path)), {format, transparent});
-            for (const picture of pictures) entries[folder ? `${folder}/${picture.name}` : picture.name] = picture.bytes;
+            const bytes = await bytesOf(fileAt.get(entry.path));
+            const {pictures} = sheet ? tirvane.sheet(bytes, {name: entry.sheet ?? undefined, ...options})
+                                     : tirvane.extract(bytes, {folder: entry.folder, ...options});
+            for (const picture of pictures) entries[picture.name] = picture.bytes;
         }
         // Bitmaps shrink well; PNG is compressed already.
-        return {zip: tirvaneFflate.zipSync(entries, {level: format === "bmp" ? 1 : 0}), refused};
+        return {zip: tirvaneFflate.zipSync(entries, {level: choice === "bmp" ? 1 : 0}), refused};
     },
 };
 
@@ -45,7 +63,7 @@ function transferables(answer) {
     const buffers = [];
     for (const picture of answer.extracted?.pictures ?? []) buffers.push(picture.bytes.buffer);
     buffers.push(...(answer.bitmaps ?? []));
-    if (answer.png) buffers.push(answer.png.buffer);
+    for (const picture of answer.pictures ?? []) buffers.push(picture.bytes.buffer);
     if (answer.zip) buffers.push(answer.zip.buffer);
     return buffers;
 }

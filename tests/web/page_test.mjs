@@ -44,6 +44,10 @@ writeFileSync(join(folder, "notes.txt"), "not an animation");
 const archive = join(work, "archive");
 mkdirSync(join(archive, "sub"), {recursive: true});
 for (const name of ["...bam", "..bam", "sub/...bam", "walk.bam"]) copyFileSync(sample, join(archive, name));
+// A folder holding one animation file: a collection all the same.
+const lone = join(work, "lone");
+mkdirSync(lone);
+copyFileSync(sample, join(lone, "only.bam"));
 const many = [];
 for (let i = 1; i <= 100; ++i) {
     many.push(join(work, `sprite-${i}.bam`));
@@ -173,6 +177,18 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("a folder: its .bam files at any depth, in any case, zipped under their paths as tirvane-cli writes them",
           Object.keys(fromFolder).sort(), Object.keys(folderZip).sort());
     check("  byte for byte", true, Object.keys(fromFolder).every((n) => folderZip[n] && Buffer.compare(folderZip[n], fromFolder[n]) === 0));
+    const sheets = cliWrites([folder], "--sheet", "-t").files;
+    const sheetZip = await downloadZip(page, "sheet");
+    check("the ZIP of sprite sheets: named and placed as tirvane-cli --sheet -t writes them, none for the damaged file",
+          Object.keys(sheets).sort(), Object.keys(sheetZip).sort());
+    check("  each sheet with tirvane-cli's pixels, each atlas its bytes", true, Object.keys(sheets).every((n) =>
+        sheetZip[n] && (n.endsWith(".png") ? pixels(sheetZip[n]) === pixels(sheets[n]) : Buffer.compare(sheetZip[n], sheets[n]) === 0)));
+
+    await clear(page);
+    await (await page.$("#folder")).uploadFile(lone);
+    await allDrawn(page, 1);
+    check("a folder holding one file: its pictures in a folder of their own, as tirvane-cli writes them",
+          Object.keys(cliWrites([lone]).files).sort(), Object.keys(await downloadZip(page, "bmp")).sort());
 
     await clear(page);
     await (await page.$("#folder")).uploadFile(archive);
