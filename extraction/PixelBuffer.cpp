@@ -39,7 +39,6 @@ void TPixelBuffer::RequireInRange(std::uint64_t pixelCount)
 
 void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)
 {
-    RequireInRange(std::uint64_t{width} * height);
     const std::size_t stride = RowStride(width);
     Reserve(bytes_, capacity_, FileSizeFor(width, height) + 1);
     if (keepIndices_) Reserve(indices_, indicesCapacity_, std::size_t{width} * height);

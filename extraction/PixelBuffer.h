@@ -27,9 +27,10 @@ public:
     // Raises ERangeError for more than 2,147,483,647 bytes of pixels.
     static void RequireInRange(std::uint64_t pixelCount);
 
-    // Raises ERangeError as above, EOutOfMemory when the memory cannot be
-    // had. Keeps its memory for the next, equal or smaller frame; the pixels
-    // are left as they were, the padding is zero.
+    // For a size that passed RequireInRange, as the decoder checks it first.
+    // Raises EOutOfMemory when the memory cannot be had. Keeps its memory for
+    // the next, equal or smaller frame; the pixels are left as they were, the
+    // padding is zero.
     void Resize(std::uint16_t width, std::uint16_t height);
     // Asks for each pixel's palette index as well, from the next Resize on:
     // 0 where a run left the pixel black, for an encoder that tells runs

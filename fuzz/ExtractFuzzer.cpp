@@ -55,8 +55,11 @@ long PngOutcome(const fs::path& input, const fs::path& output)
 {
     fs::remove_all(output);
     try {
+        TRequest request;
+        request.Format = "png";
+        request.Transparent = true;
         TRunOptions options;
-        options.Format = TPictureFormat::PngWithTransparentRuns;
+        options.Product = CheckedProduct(request);
         options.SpareProcessor = true;  // both ways of decoding
         const auto frames = static_cast<long>(ExtractBamFrames(input.string(), output.string(), options).Pictures);
         long files = 0;
@@ -110,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ERangeError&) {
         Require(png == -1000, "the PNG run fails alike");
     } catch (const EOutOfMemory&) {
+        // The PNG run holds each frame's indices besides its pixels.
+        Require(png == -1001, "the PNG run, which needs more memory, runs out of it too");
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // two systems) can be compared line by line. An INPUT that is a directory
 // stands for its .bam files in name order: one process replays thousands of
 // files, and a Windows command line need not hold their names.
+#include "Arguments.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "Layout.h"
@@ -19,10 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Outcome(const std::string& input, const fs::path& output)
+std::string Outcome(const fs::path& input, const fs::path& output)
 {
     try {
-        return std::to_string(ExtractBamFrames(input, output.string()).Pictures) + " bitmaps";
+        return std::to_string(ExtractBamFrames(Utf8(input), Utf8(output)).Pictures) + " bitmaps";
     } catch (const EInOutError& failure) {
         return "EInOutError " + std::to_string(failure.ErrorCode());
     } catch (const ERangeError&) {
@@ -48,10 +49,10 @@ int main(int argc, char** argv)
 {
     // A directory of its own: two replays side by side must not share one.
     const fs::path output = fs::temp_directory_path() / ("tirvane-replay-" + std::to_string(std::random_device{}()));
-    for (int i = 1; i < argc; ++i) {
-        for (const fs::path& input : Inputs(argv[i])) {
+    for (const fs::path& argument : Arguments(argc, argv)) {
+        for (const fs::path& input : Inputs(argument)) {
             fs::remove_all(output);
-            std::printf("%s: %s\n", input.filename().string().c_str(), Outcome(input.string(), output).c_str());
+            std::printf("%s: %s\n", Utf8(input.filename()).c_str(), Outcome(input, output).c_str());
         }
     }
     fs::remove_all(output);
