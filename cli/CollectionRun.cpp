@@ -72,7 +72,8 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
                 // A sheet is one picture: once begun, it is finished.
                 ExtractBamSheet(file.path, settings.outputDirectory, file.folder, options);
                 reporter.FileDone(i, {});
-            } else if (!ExtractBamFrames(file.path, PathInside(settings.outputDirectory, file.folder), options).Stopped) {
+            } else if (!ExtractBamFrames(file.path, PathInside(settings.outputDirectory, file.folder), options)
+                            .Stopped) {
                 reporter.FileDone(i, {});
             }
         } catch (const std::exception& failure) {

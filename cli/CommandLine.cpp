@@ -57,8 +57,8 @@ struct TParser {
         app.add_flag("-t,--transparent", request.Transparent,
                      "with png or --sheet: runs see-through, palette pixels opaque");
         app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its JSON atlas for each file");
-        paddingOption = app.add_option("--padding", padding, "with --sheet: N pixels between frames (default 1)")
-                            ->option_text("N");
+        paddingOption =
+            app.add_option("--padding", padding, "with --sheet: N pixels between frames (default 1)")->option_text("N");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }

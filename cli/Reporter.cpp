@@ -10,7 +10,7 @@ TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress)
 std::string Counted(std::uint64_t written, const TSettings& settings)
 {
     const TProduct& product = settings.product;
-    const char* noun = product.Kind == TProductKind::Sheet         ? "sheet"
+    const char* noun = product.Kind == TProductKind::Sheet        ? "sheet"
                        : product.Format == TPictureFormat::Bitmap ? "bitmap"
                                                                   : "picture";
     return std::to_string(written) + " " + noun + (written == 1 ? "" : "s");

@@ -36,8 +36,8 @@ TCheckedFile::TCheckedFile(FileServices::THandle handle, std::span<const std::ui
 
 TCheckedFile::TCheckedFile(TCheckedFile&& other) noexcept
     : handle_(other.handle_), open_(other.open_), inMemory_(other.inMemory_), bytes_(other.bytes_),
-      buffer_(std::move(other.buffer_)), next_(other.next_),
-      end_(other.end_), readAhead_(other.readAhead_), position_(other.position_)
+      buffer_(std::move(other.buffer_)), next_(other.next_), end_(other.end_), readAhead_(other.readAhead_),
+      position_(other.position_)
 {
     other.open_ = false;
 }

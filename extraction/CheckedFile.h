@@ -56,7 +56,7 @@ private:
     FileServices::THandle handle_;
     bool open_ = true;
     bool inMemory_ = false;
-    std::span<const std::uint8_t> bytes_;  // in memory: all of it
+    std::span<const std::uint8_t> bytes_;     // in memory: all of it
     std::unique_ptr<std::uint8_t[]> buffer_;  // reading: made on first use
     const std::uint8_t* next_ = nullptr;      // the next unread byte
     const std::uint8_t* end_ = nullptr;       // the end of the bytes read ahead

@@ -32,8 +32,8 @@ std::wstring FullPath(const std::wstring& path)
 // the system cannot resolve goes as it is, for the function to refuse.
 std::wstring SystemPath(const std::string& path)
 {
-    const std::wstring wide = PathOf(path).wstring();
-    const std::wstring full = FullPath(wide);
+    std::wstring wide = PathOf(path).wstring();
+    std::wstring full = FullPath(wide);
     if (full.empty()) return wide;
     // Already marked, or a device such as \\.\NUL.
     if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) return full;

@@ -36,7 +36,7 @@ struct TLayoutEntry {
     std::string sheet;    // its sheet's path relative to the output folder, without ".png"; "" when it has none
 };
 
-inline const std::string UnusableNameFailure = "its name cannot be a folder name";
+constexpr const char* UnusableNameFailure = "its name cannot be a folder name";
 
 // Gives each entry without a failure its inside path less its last extension
 // as its folder, or UnusableNameFailure. Raises ENameClash, naming both, when

@@ -44,6 +44,8 @@ void TFileSink::Put(std::initializer_list<TPicture> pictures)
 
 void TMemorySink::Put(std::initializer_list<TPicture> pictures)
 {
-    for (const TPicture& picture : pictures)
-        pictures_.emplace_back(picture.Name, std::vector<std::uint8_t>(picture.Bytes.begin(), picture.Bytes.end()));
+    for (const TPicture& picture : pictures) {
+        std::string name = folder_.empty() ? picture.Name : std::string(folder_).append("/").append(picture.Name);
+        pictures_.emplace_back(std::move(name), std::vector<std::uint8_t>(picture.Bytes.begin(), picture.Bytes.end()));
+    }
 }

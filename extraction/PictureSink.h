@@ -39,12 +39,15 @@ private:
     std::string directory_;
 };
 
-// The pictures kept in order, with copies of their bytes.
+// The pictures kept in order, with copies of their bytes, each named as in
+// the folder given ('/' between names), as a ZIP holds it.
 class TMemorySink : public TPictureSink {
 public:
+    explicit TMemorySink(std::string folder = "") : folder_(std::move(folder)) {}
     void Put(std::initializer_list<TPicture> pictures) override;
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Pictures() const { return pictures_; }
 
 private:
+    std::string folder_;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pictures_;
 };

@@ -24,7 +24,7 @@ struct TProduct {
     TProductKind Kind = TProductKind::Frames;
     TPictureFormat Format = TPictureFormat::Bitmap;  // of each frame; a sheet is a PNG
     bool TransparentRuns = false;                    // index 0, the black of runs, see-through
-    std::uint32_t Padding = 1;                       // of a sheet: pixels between frames, so that filtering does not bleed
+    std::uint32_t Padding = 1;  // of a sheet: pixels between frames, so that filtering does not bleed
 };
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.

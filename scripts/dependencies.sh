@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the lists are the sourcing scripts'
 # Sourced by the scripts: installs the Debian packages a step needs, when missing.
 
 as_root() {
@@ -17,12 +18,15 @@ install_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev nlohmann-json3-dev libspng-dev)
 TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3)
-LINT_PACKAGES=(clang-format clang-tidy git)
+LINT_PACKAGES=(clang-format clang-tidy clang git shellcheck)
 
-# The npm packages that DIR/package-lock.json pins, and npm itself when missing.
+# The npm packages that DIR/package-lock.json pins, and npm itself when
+# missing; installed anew whenever the lock changed since.
 install_npm_packages() {  # install_npm_packages DIR
     command -v npm >/dev/null || install_packages nodejs npm
-    [ -d "$1/node_modules" ] || npm ci --prefix "$1" --no-audit --no-fund
+    cmp -s "$1/package-lock.json" "$1/node_modules/.installed-lock.json" && return
+    npm ci --prefix "$1" --no-audit --no-fund
+    cp "$1/package-lock.json" "$1/node_modules/.installed-lock.json"
 }
 # The browser tests: Debian's Chromium, driven through puppeteer-core.
 install_browser_tests() {

@@ -12,7 +12,7 @@ std::string FolderOf(const std::string& inside, TNameRules rules)
     std::vector<TLayoutEntry> entries{{"in/" + inside, inside, "", "", ""}};
     LayOut(entries, rules);
     if (entries[0].failure.empty()) return entries[0].folder;
-    EXPECT_EQ(entries[0].failure, UnusableNameFailure);
+    EXPECT_EQ(entries[0].failure, std::string(UnusableNameFailure));
     return "refused";
 }
 
@@ -77,14 +77,16 @@ TEST(Layout, FoldersEqualButForCaseMeetOnEverySystem)
         }
     }
     // Different names, and refused names, which get no folder to meet in.
-    std::vector<TLayoutEntry> apart{{"a", "x.bam", "", "", ""},       {"b", "y.bam", "", "", ""},  {"c", "straße.bam", "", "", ""},
-                                    {"d", "STRASSE.bam", "", "", ""}, {"e", "...bam", "", "", ""}, {"f", "s/...bam", "", "", ""}};
+    std::vector<TLayoutEntry> apart{{"a", "x.bam", "", "", ""},      {"b", "y.bam", "", "", ""},
+                                    {"c", "straße.bam", "", "", ""}, {"d", "STRASSE.bam", "", "", ""},
+                                    {"e", "...bam", "", "", ""},     {"f", "s/...bam", "", "", ""}};
     EXPECT_NO_THROW(LayOut(apart, TNameRules::Windows));
 }
 
 TEST(Layout, AFailureBeforeTheLayoutIsKeptAndGetsNoFolder)
 {
-    std::vector<TLayoutEntry> entries{{"a", "walk.bam", "", "Datei nicht gefunden.", ""}, {"b", "walk.bam", "", "", ""}};
+    std::vector<TLayoutEntry> entries{{"a", "walk.bam", "", "Datei nicht gefunden.", ""},
+                                      {"b", "walk.bam", "", "", ""}};
     LayOut(entries, TNameRules::Posix);
     EXPECT_EQ(entries[0].failure, "Datei nicht gefunden.");
     EXPECT_EQ(entries[0].folder, "");

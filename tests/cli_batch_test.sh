@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/check.sh"
 # Wine reads the arguments' non-ASCII names in the locale's encoding.
 export LC_ALL=C.UTF-8
 sep=/
-[ -n "$runner" ] && sep='\'
+[ -n "$runner" ] && sep=\\
 
 run() {  # run ARGS...: sets status, out, err
     (cd "$work" && $runner "$cli" "$@" >"$work/stdout" 2>"$work/stderr")
@@ -20,7 +20,7 @@ run() {  # run ARGS...: sets status, out, err
 }
 bitmaps_in() { (cd "$work/$1" 2>/dev/null && find . -name '*.bmp' | LC_ALL=C sort | xargs); }
 
-cd "$work"
+cd "$work" || exit 1
 mkdir -p sprites/monsters elsewhere empty clash
 cp "$sample" walk.bam
 cp "$sample" sprites/monsters/orc.BAM
@@ -98,11 +98,11 @@ refused=": its name cannot be a folder name"
 if [ -n "$runner" ]; then
     check "hostile names: refused where Windows would refuse or change them" \
         "1 hostile\\...bam$refused hostile\\..bam$refused hostile\\.bam$refused hostile\\COM¹.bam$refused hostile\\sub\\...bam$refused hostile\\x..bam$refused ./ok name/1.bmp ./x/1.bmp" \
-        "$status $(echo $err) $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
+        "$status ${err//$'\n'/ } $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
 else
     check "hostile names: those that would climb out refused, the others kept as they are" \
         "1 hostile/...bam$refused hostile/..bam$refused hostile/.bam$refused hostile/sub/...bam$refused ./COM¹/1.bmp ./CON/1.bmp ./ok name/1.bmp ./x./1.bmp ./x/1.bmp" \
-        "$status $(echo $err) $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
+        "$status ${err//$'\n'/ } $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
 fi
 check "hostile names: nothing written beside the output folder" "$before" "$(beside_output)"
 cp "$sample" meeting/Ball.bam

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 tests=$(cd "$(dirname "$0")" && pwd)
 source "$tests/lib/check.sh"
 shopt -s extglob
-cd "$work"
+cd "$work" || exit 1
 
 # describe SEED FRAMES [WIDTH HEIGHT]: frames of 200 x 150 (or the size given)
 # in three colours, all set by SEED.
@@ -105,8 +105,7 @@ at_work="n=\$(find out -name '*.bmp' 2>/dev/null | wc -l); [ \$n -gt 0 ] && [ \$
 # random moment up to a quarter of a second after its first bitmap, until
 # it meets the run at work; sets status.
 interrupt_collection() {  # interrupt_collection INTERRUPTION TARGET CLI-ARGS...
-    local attempt
-    for attempt in 1 2 3 4 5 6 7 8; do
+    for _ in {1..8}; do
         rm -rf out
         files=$files "$tests/lib/interrupt_at_work.py" "$1" "$2" 0.25 "$at_work" "${@:3}"
         status=$?
@@ -134,7 +133,7 @@ for trial in 1 2 3; do
     last=$(tr '\r' '\n' <terminal | grep -a . | tail -n 1)
     cleared=no
     [[ $(<terminal) == *$'\r'+( )$'\r'"$last"* ]] && cleared=yes
-    on_terminal+="$(interrupted_as_said $status "$last") $cleared;"
+    on_terminal+="$(interrupted_as_said "$status" "$last") $cleared;"
 done
 check "Ctrl-C on a terminal: 130, a last line true to the disk, nothing torn or left, the progress cleared" \
     "$(every 3 "130 true 0 0 yes")" "$on_terminal"
@@ -143,7 +142,7 @@ check "Ctrl-C on a terminal: 130, a last line true to the disk, nothing torn or 
 terminated=""
 for trial in 1 2 3; do
     interrupt_collection --signal TERM "$cli" -o out collection >stdout 2>stderr
-    terminated+="$(interrupted_as_said $status "$(<stderr)") $(wc -l <stderr) $(wc -c <stdout);"
+    terminated+="$(interrupted_as_said "$status" "$(<stderr)") $(wc -l <stderr) $(wc -c <stdout);"
 done
 check "SIGTERM: 143, one line on stderr true to the disk, nothing on stdout, nothing torn or left" \
     "$(every 3 "143 true 0 0 1 0")" "$terminated"

@@ -19,7 +19,7 @@ run -o "$work/out dir" "$work/ball.bam"
 check "success status" 0 "$status"
 check "success line" "$frames bitmaps written to $work/out dir" "$out"
 check "success is quiet on stderr" "" "$err"
-check "one bitmap per frame" "$frames" "$(ls "$work/out dir" | grep -c '^[0-9]*\.bmp$')"
+check "one bitmap per frame" "$frames" "$(find "$work/out dir" -name '[0-9]*.bmp' | wc -l)"
 check "the committed sample is what its description makes" "" "$(cmp "$work/ball.bam" "$samples/bouncing-ball.bam")"
 
 (cd "$work" && "$cli" --output-dir relative ball.bam >/dev/null)
@@ -46,7 +46,7 @@ check "tiny file message" "Versuch hinter dem Dateiende zu lesen." "$err"
 patch() {  # patch FILE OFFSET BYTES...: overwrites bytes in place
     local file=$1 offset=$2
     shift 2
-    printf "$(printf '\\x%s' "$@")" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+    printf '%b' "$(printf '\\x%s' "$@")" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
 }
 : >"$work/empty.bam"
 cp "$work/ball.bam" "$work/far-palette.bam" && patch "$work/far-palette.bam" 16 00 00 00 80
@@ -90,7 +90,7 @@ check "--transparent without png: status" "2: tirvane-cli: --transparent goes wi
 # PNG: the same rules of a run. A failed write keeps the earlier picture whole.
 run -f png -o "$work/png" "$work/ball.bam"
 check "png: the line" "$frames pictures written to $work/png" "$out"
-check "png: a picture per frame" "$frames" "$(ls "$work/png" | grep -c '^[0-9]*\.png$')"
+check "png: a picture per frame" "$frames" "$(find "$work/png" -name '[0-9]*.png' | wc -l)"
 echo "earlier" >"$work/png/1.png"
 # Through a pipe: a file for the message would be held to the limit too.
 err=$( (trap '' XFSZ; ulimit -f 0; "$cli" -f png -o "$work/png" "$work/ball.bam" 2>&1 >/dev/null) )

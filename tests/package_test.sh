@@ -49,7 +49,7 @@ programs="$WINEPREFIX/drive_c/Program Files/tirvane"
 # Wine keeps the Start menu in the user's profile.
 shortcut="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/tirvane.lnk"
 check "the MSI installs both programs in Program Files\\tirvane" "LICENSE.txt README.txt tirvane-cli.exe tirvane.exe" \
-    "$(ls "$programs" 2>/dev/null | xargs)"
+    "$(cd "$programs" 2>/dev/null && echo *)"
 check "its Start menu shortcut" "yes" "$([ -f "$shortcut" ] && echo yes)"
 cp "$sample" "$work/ball.bam"
 check "tirvane-cli.exe from Program Files extracts the sample" "8" \

@@ -16,17 +16,18 @@ cp "$samples/bouncing-ball.bam" "$work/ball.bam"
 { cat "$samples/bouncing-ball.txt"; sed -n '/^frame/,$p' "$samples/bouncing-ball.txt"; } >"$work/twice.txt"
 "$makebam" "$work/twice.txt" "$work/twice.bam" || exit 1
 
-loaded() {  # loaded NAME FRAMES OPTIONS...: what PixiJS makes of NAME's sheet
-    local name=$1 frames=$2
-    shift 2
+loaded() {  # loaded NAME OPTIONS...: what PixiJS makes of NAME's sheet
+    local name=$1 transparent=()
+    shift
+    [[ " $* " == *" -t "* ]] && transparent=(-t)
     rm -rf "$work/page" && mkdir "$work/page"
     "$cli" -q --sheet "$@" -o "$work/page" "$work/$name.bam" &&
-        "$cli" -q -f png $([[ " $* " == *" -t "* ]] && echo -t) -o "$work/page/frames" "$work/$name.bam" || return
+        "$cli" -q -f png "${transparent[@]}" -o "$work/page/frames" "$work/$name.bam" || return
     node "$browser/sheet_pixi.mjs" "$work/page" "$name"
 }
 every_frame() { printf '{"frames":[%s],"animation":%s,"errors":[]}' "$(yes true | head -n "$1" | paste -sd,)" "$1"; }
 
 check "the sample, see-through: every texture its frame's picture, an animation of 8, no error" \
-    "$(every_frame 8)" "$(loaded ball 8 -t)"
-check "frames alike, no padding, opaque: the same" "$(every_frame 16)" "$(loaded twice 16 --padding 0)"
+    "$(every_frame 8)" "$(loaded ball -t)"
+check "frames alike, no padding, opaque: the same" "$(every_frame 16)" "$(loaded twice --padding 0)"
 finish

@@ -3,8 +3,8 @@
 #include "BamMaker.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

@@ -66,7 +66,7 @@ TJson RunOnInput(const char* request, bool sheet, TWork work)
     } catch (const EUsage& usage) {
         return {{"refused", usage.Message()}};
     }
-    pictures = std::make_unique<TMemorySink>();
+    pictures = std::make_unique<TMemorySink>(asked.value("folder", ""));
     std::string failure;
     try {
         if (inputMissing) throw EOutOfMemory();
@@ -79,13 +79,12 @@ TJson RunOnInput(const char* request, bool sheet, TWork work)
 }
 
 // Where each picture lies in the module's memory.
-TJson PicturesAnswered(const std::string& folder)
+TJson PicturesAnswered()
 {
     TJson answered = TJson::array();
     for (const auto& [name, bytes] : pictures->Pictures())
-        answered.push_back({{"name", folder.empty() ? name : folder + "/" + name},
-                            {"at", reinterpret_cast<std::uintptr_t>(bytes.data())},
-                            {"size", bytes.size()}});
+        answered.push_back(
+            {{"name", name}, {"at", reinterpret_cast<std::uintptr_t>(bytes.data())}, {"size", bytes.size()}});
     return answered;
 }
 
@@ -118,11 +117,11 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
 // "at", "size"}] of the pictures in order, "error"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
 {
-    TJson answered = RunOnInput(request, false, [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
-        ExtractBamFrames(file, *pictures, options);
-    });
-    if (answered.contains("error"))
-        answered["pictures"] = PicturesAnswered(nlohmann::json::parse(request).value("folder", ""));
+    TJson answered =
+        RunOnInput(request, false, [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
+            ExtractBamFrames(file, *pictures, options);
+        });
+    if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
     return Answer(answered);
 }
 
@@ -146,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* request)
         RunOnInput(request, true, [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
             ExtractBamSheet(file, asked.value("name", "sheet"), *pictures, options);
         });
-    if (answered.contains("error")) answered["pictures"] = PicturesAnswered("");
+    if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
     return Answer(answered);
 }
 

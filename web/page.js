@@ -214,7 +214,7 @@ function preparePlayer(item) {
         player.frame = (player.frame + 1) % item.pictures.length;
         show();
     };
-    $(".play", card).onclick = () => (player.timer ? stop(item) : play(item));
+    $(".play", card).onclick = () => (player.timer ? pause(item) : play(item));
     show();
     $(".player", card).hidden = false;
 }
@@ -227,7 +227,7 @@ function play(item) {
     $(".play", item.card).setAttribute("aria-pressed", "true");
 }
 
-function stop(item) {
+function pause(item) {
     clearInterval(item.player.timer);
     item.player.timer = null;
     $(".play", item.card).textContent = "Play";
@@ -282,7 +282,7 @@ async function downloadAll() {
 function clearAll() {
     for (const item of shown) {
         item.cleared = true;
-        if (item.player) stop(item);
+        if (item.player) pause(item);
         for (const picture of item.pictures ?? []) picture.bitmap.close();
         item.card.remove();
     }

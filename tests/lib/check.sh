@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the shell tests: named checks, counted, and the closing line.
 failures=0 passed=0
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end tests of the window: a virtual X display and the
 # few moves a person makes on it. Sets work (a temporary directory) and
 # DISPLAY; the caller adds the processes it starts to pids.
@@ -39,4 +40,5 @@ screenshot() {  # screenshot WINDOW FILE, when a folder for them was given
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 eventually test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
