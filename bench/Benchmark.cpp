@@ -116,7 +116,9 @@ void WriteFloor(const fs::path& directory, const TCase& c, const std::vector<cha
     }
 }
 
-// The middle of three runs, as the web module's decoding is measured.
+// The time of one decoding of every frame: the middle of three runs, as the
+// web module's is measured, each run decoding the file again and again for
+// a fifth of a second, so that a small file is not timed by the clock's grain.
 double DecodeSeconds(const std::string& input)
 {
     std::vector<double> seconds;
@@ -127,9 +129,14 @@ double DecodeSeconds(const std::string& input)
         ReadBamHeader(file, header, palette);
         TPixelBuffer pixels;
         const auto start = TClock::now();
-        for (unsigned n = 1; n <= header.FrameCount; ++n)
-            DecodeFrame(file, ReadFrameEntry(file, header, n), palette, pixels);
-        seconds.push_back(std::chrono::duration<double>(TClock::now() - start).count());
+        double elapsed = 0;
+        int times = 0;
+        for (; elapsed < 0.2; ++times) {
+            for (unsigned n = 1; n <= header.FrameCount; ++n)
+                DecodeFrame(file, ReadFrameEntry(file, header, n), palette, pixels);
+            elapsed = std::chrono::duration<double>(TClock::now() - start).count();
+        }
+        seconds.push_back(elapsed / times);
     }
     std::sort(seconds.begin(), seconds.end());
     return seconds[1];

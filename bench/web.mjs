@@ -1,7 +1,6 @@
 // The web module in Node on the benchmark's inputs: decoding alone (list
-// reads and decodes every frame, as the native "decoding alone" does), the
-// middle of three runs, and extracting every frame to bitmaps in memory, the
-// best of three.
+// reads and decodes every frame, as the native "decoding alone" does), and
+// extracting every frame to bitmaps in memory, the best of three.
 // Usage: node web.mjs TIRVANE_JS NAME=FILE=NATIVE_MPIXELS_PER_S...
 import {readFileSync} from "node:fs";
 import {resolve} from "node:path";
@@ -11,11 +10,17 @@ const [moduleFile, ...cases] = process.argv.slice(2);
 const {createTirvane} = createRequire(import.meta.url)(resolve(moduleFile));
 const tirvane = await createTirvane();
 
+// The time of one call: the middle of three runs, each calling again and
+// again for a fifth of a second, as the native decoding is measured.
 function middle(work) {
     const seconds = [0, 1, 2].map(() => {
         const started = process.hrtime.bigint();
-        work();
-        return Number(process.hrtime.bigint() - started) / 1e9;
+        let elapsed = 0, times = 0;
+        for (; elapsed < 0.2; ++times) {
+            work();
+            elapsed = Number(process.hrtime.bigint() - started) / 1e9;
+        }
+        return elapsed / times;
     });
     return seconds.sort((a, b) => a - b)[1];
 }
