@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -142,17 +143,42 @@ TBamFrameEntry ReadFrameEntry(TCheckedFile& file, const TBamHeader& header, unsi
     return entry;
 }
 
-// Every pixel is written by the decoding, so the buffer is not cleared first.
-void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette, TPixelBuffer& buffer)
+namespace {
+
+// The checks every decoding makes before it holds any memory, in this order;
+// then the file is at the frame's data. Returns its pixel count.
+std::uint64_t StartFrame(TCheckedFile& file, const TBamFrameEntry& entry)
 {
     const std::uint64_t count = std::uint64_t{entry.Width} * entry.Height;
     TPixelBuffer::RequireInRange(count);
     // A sprite's codes rarely outnumber its pixels.
     file.Seek(FilePosition(entry.DataOffset), count);
     if (count * sizeof(TPixel) >= CheckedFrameBytes) RequireDataForFrame(file, entry.DataOffset, count);
+    return count;
+}
+
+}
+
+// Every pixel is written by the decoding, so the buffer is not cleared first.
+void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette, TPixelBuffer& buffer)
+{
+    const std::uint64_t count = StartFrame(file, entry);
     buffer.Resize(entry.Width, entry.Height);
     if (count == 0) return SkipEmptyFrame(file);
     TRowDecoder decoder(file, palette);
     for (std::size_t row = 0; row < entry.Height; ++row)
         decoder.DecodeRow(buffer.Row(row), buffer.IndexRow(row), entry.Width);
+}
+
+void DecodeFrameByRows(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette,
+                       const TFrameRow& row)
+{
+    if (StartFrame(file, entry) == 0) return SkipEmptyFrame(file);
+    // One byte more: the last pixel's 4-byte store reaches it.
+    std::vector<std::uint8_t> pixels(3u * entry.Width + 1), indices(row ? entry.Width : 0);
+    TRowDecoder decoder(file, palette);
+    for (std::uint32_t y = 0; y < entry.Height; ++y) {
+        decoder.DecodeRow(pixels.data(), row ? indices.data() : nullptr, entry.Width);
+        if (row) row(y, pixels.data(), indices.data());
+    }
 }

@@ -7,6 +7,7 @@
 #include "PngWriter.h"
 #include "SpriteSheet.h"
 
+#include <algorithm>
 #include <span>
 #include <thread>
 #include <vector>
@@ -41,9 +42,11 @@ TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRun
 
     const TProduct& product = options.Product;
     TRunOutcome outcome;
-    TFrameSource frames(input, header, palette, product.Format != TPictureFormat::Bitmap, options.SpareProcessor);
+    TFrameSource frames(input, header, palette, product.Format != TPictureFormat::Bitmap, options.SpareProcessor,
+                        options.FirstFrame);
     std::vector<std::uint8_t> png;
-    for (unsigned frameNumber = 1; frameNumber <= header.FrameCount; ++frameNumber) {
+    const unsigned last = std::min<unsigned>(options.LastFrame, header.FrameCount);
+    for (unsigned frameNumber = options.FirstFrame; frameNumber <= last; ++frameNumber) {
         if (options.StopRequested && options.StopRequested()) {
             outcome.Stopped = true;
             break;

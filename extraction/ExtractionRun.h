@@ -29,6 +29,9 @@ struct TRunOptions {
     // Asked before each frame: once it says so, the run ends there, with
     // every picture before it in place and no file half written.
     std::function<bool()> StopRequested;
+    // Only these frames, as one picture of a file is downloaded from a page.
+    unsigned FirstFrame = 1;
+    unsigned LastFrame = 65535;
 };
 
 struct TRunOutcome {

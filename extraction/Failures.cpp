@@ -32,3 +32,24 @@ std::string ShownMessage(const std::string& message)
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
 }
+
+std::string MeaningInEnglish(const std::string& shown)
+{
+    static const struct {
+        const char* shown;
+        const char* meaning;
+    } meanings[] = {
+        {"Versuch hinter dem Dateiende zu lesen.",
+         "The file ends before its frames do: it is cut short, or it is not an animation file."},
+        {"E/A-Fehler 131.", "The file points to a place beyond 2 GB: it is damaged, or it is not an animation file."},
+        {"Fehler bei Bereichsprüfung.", "A frame is too large: its pixels would take more than 2 GB."},
+        {"Zu wenig Arbeitsspeicher.", "There was not enough memory for a frame of this file."},
+        {"Datei nicht gefunden.", "The file was not found."},
+        {"Ungültiger Dateiname.", "The file's name or folder is not valid."},
+        {"Dateizugriff verweigert.", "The file could not be opened: access was denied."},
+        {"Zu wenig Speicherplatz.", "There is no room left to write the pictures."},
+    };
+    for (const auto& [german, english] : meanings)
+        if (shown == german) return english;
+    return "The file could not be read whole.";
+}

@@ -50,6 +50,10 @@ constexpr int NegativeSeek = 131;
 // The German text of an EInOutError code.
 std::string InOutErrorMessage(int code);
 
+// What a shown message means for the file, in one plain English sentence,
+// for readers of the web page who read no German.
+std::string MeaningInEnglish(const std::string& shown);
+
 // The text a user is shown for a failure: the message, with a period appended
 // when its last character sorts after '.'.
 std::string ShownMessage(const std::string& message);

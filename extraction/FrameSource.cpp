@@ -17,8 +17,8 @@ constexpr std::uint64_t MostBytesAhead = 2 << 20;
 }
 
 TFrameSource::TFrameSource(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, bool keepIndices,
-                           bool spareProcessor)
-    : input_(input), header_(header), palette_(palette), spareProcessor_(spareProcessor)
+                           bool spareProcessor, unsigned firstFrame)
+    : input_(input), header_(header), palette_(palette), spareProcessor_(spareProcessor), asked_(firstFrame - 1)
 {
     if (keepIndices)
         for (TPixelBuffer& buffer : buffers_) buffer.KeepIndices();

@@ -16,12 +16,14 @@
 
 class TFrameSource {
 public:
-    // Reads from input until it is destroyed: the caller leaves input alone meanwhile.
+    // Reads from input until it is destroyed: the caller leaves input alone
+    // meanwhile. The first frame handed over is firstFrame.
     TFrameSource(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, bool keepIndices,
-                 bool spareProcessor);
+                 bool spareProcessor, unsigned firstFrame = 1);
     ~TFrameSource();  // a frame decoded ahead and not asked for is dropped
 
-    // Frames 1, 2, ... in turn; each stays as it is until the next call.
+    // Frames firstFrame, firstFrame + 1, ... in turn; each stays as it is
+    // until the next call.
     TPixelBuffer& Next();
 
 private:

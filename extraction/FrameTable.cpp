@@ -3,16 +3,17 @@
 #include "CheckedFile.h"
 #include "Failures.h"
 
+#include <algorithm>
+
 namespace {
 
-void Decode(TCheckedFile& input, TFrameTable& table)
+void Decode(TCheckedFile& input, TFrameTable& table, unsigned first, unsigned last)
 {
     table.Header = ReadHeaderRecord(input);
     const TBamPalette palette = ReadPalette(input, *table.Header);
-    TPixelBuffer pixels;
-    for (unsigned number = 1; number <= table.Header->FrameCount; ++number) {
+    for (unsigned number = first; number <= std::min<unsigned>(last, table.Header->FrameCount); ++number) {
         const TBamFrameEntry entry = ReadFrameEntry(input, *table.Header, number);
-        DecodeFrame(input, entry, palette, pixels);
+        DecodeFrameByRows(input, entry, palette, {});
         table.Frames.push_back({number, entry});
     }
 }
@@ -33,11 +34,11 @@ TFrameTable ReadFrameTable(const std::string& fileName)
     }
 }
 
-TFrameTable ReadFrameTable(TCheckedFile& input)
+TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first, unsigned last)
 {
     TFrameTable table;
     try {
-        Decode(input, table);
+        Decode(input, table, first, last);
     } catch (const std::exception& failure) {
         table.Failure = ShownMessage(failure.what());
     }

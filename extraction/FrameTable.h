@@ -1,5 +1,6 @@
 // What a file holds, read and decoded as an extraction would, nothing
-// written: its header, its frames up to where it failed, and the failure.
+// written and a row of pixels held at a time: its header, its frames up to
+// where it failed, and the failure.
 #pragma once
 
 #include "BamFile.h"
@@ -22,7 +23,9 @@ struct TFrameTable {
 };
 
 TFrameTable ReadFrameTable(const std::string& fileName);
-TFrameTable ReadFrameTable(TCheckedFile& input);
+// Only frames first to last are decoded and listed: a reader may go through
+// a long file a part at a time.
+TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first = 1, unsigned last = 65535);
 
 // frameCount, paletteOffset, frameEntriesOffset (null without a header),
 // frames, and error (null without a failure).

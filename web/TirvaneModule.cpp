@@ -5,6 +5,7 @@
 // request the core refuses answers {"refused": its sentence}.
 #include "ExtractionRun.h"
 #include "Failures.h"
+#include "FramePreview.h"
 #include "FrameTable.h"
 #include "Layout.h"
 
@@ -42,6 +43,16 @@ void CheckName(const std::string& name, const char* argument)
     } while (start <= name.size());
 }
 
+// A frame's number, or another count of the format's 16 bits, when asked.
+unsigned Whole(const nlohmann::json& asked, const char* argument, unsigned otherwise)
+{
+    if (!asked.contains(argument)) return otherwise;
+    const double value = asked[argument].get<double>();
+    if (!(value >= 1 && value <= 65535 && static_cast<unsigned>(value) == value))
+        throw EUsage(std::string(argument) + " is a whole number from 1 to 65535");
+    return static_cast<unsigned>(value);
+}
+
 TRequest RequestOf(const nlohmann::json& asked, bool sheet)
 {
     TRequest request;
@@ -63,6 +74,8 @@ TJson RunOnInput(const char* request, bool sheet, TWork work)
         options.Product = CheckedProduct(RequestOf(asked, sheet));
         if (asked.contains("folder") && asked["folder"] != "") CheckName(asked["folder"], "folder");
         if (asked.contains("name")) CheckName(asked["name"], "name");
+        options.FirstFrame = Whole(asked, "first", 1);
+        options.LastFrame = Whole(asked, "last", 65535);
     } catch (const EUsage& usage) {
         return {{"refused", usage.Message()}};
     }
@@ -125,16 +138,58 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
     return Answer(answered);
 }
 
-// As tirvane-cli --list --json says of one file, without its name.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneList()
+// As tirvane-cli --list --json says of one file, without its name; with
+// "first" and "last", of those frames alone.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
 {
+    const nlohmann::json asked = nlohmann::json::parse(request);
+    unsigned first = 1, last = 65535;
+    try {
+        first = Whole(asked, "first", first);
+        last = Whole(asked, "last", last);
+    } catch (const EUsage& usage) {
+        return Answer({{"refused", usage.Message()}});
+    }
     if (inputMissing) {
         TFrameTable table;
         table.Failure = ShownMessage(EOutOfMemory().what());
         return Answer(FrameTableJson(table));
     }
     TCheckedFile file = TCheckedFile::OverBytes(input);
-    return Answer(FrameTableJson(ReadFrameTable(file)));
+    return Answer(FrameTableJson(ReadFrameTable(file, first, last)));
+}
+
+// request: {"frame", "step"}. Answers {"width", "height", "at", "size"} of
+// the frame's RGBA, every step-th pixel of every step-th row, or {"error"}.
+EMSCRIPTEN_KEEPALIVE const char* TirvanePreview(const char* request)
+{
+    const nlohmann::json asked = nlohmann::json::parse(request);
+    unsigned frame = 1, step = 1;
+    try {
+        frame = Whole(asked, "frame", frame);
+        step = Whole(asked, "step", step);
+    } catch (const EUsage& usage) {
+        return Answer({{"refused", usage.Message()}});
+    }
+    pictures = std::make_unique<TMemorySink>();
+    try {
+        if (inputMissing) throw EOutOfMemory();
+        TCheckedFile file = TCheckedFile::OverBytes(input);
+        const TFramePreview preview = PreviewFrame(file, frame, step);
+        pictures->Put({{"preview", preview.Rgba}});
+        const auto& rgba = pictures->Pictures().front().second;
+        return Answer({{"width", preview.Width},
+                       {"height", preview.Height},
+                       {"at", reinterpret_cast<std::uintptr_t>(rgba.data())},
+                       {"size", rgba.size()},
+                       {"error", nullptr}});
+    } catch (const EUsage& usage) {
+        return Answer({{"refused", usage.Message()}});
+    } catch (const std::bad_alloc&) {
+        return Answer({{"error", ShownMessage(EOutOfMemory().what())}});
+    } catch (const std::exception& caught) {
+        return Answer({{"error", ShownMessage(caught.what())}});
+    }
 }
 
 // request: {"name", "transparent", "padding"}. Answers {"pictures": NAME.png
@@ -147,6 +202,12 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* request)
         });
     if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
     return Answer(answered);
+}
+
+// {"meaning": what an error's message means, in English}. request: {"error"}.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneMeaning(const char* request)
+{
+    return Answer({{"meaning", MeaningInEnglish(nlohmann::json::parse(request).value("error", ""))}});
 }
 
 // The pictures' folders of the files chosen, as tirvane-cli lays them out:

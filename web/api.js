@@ -1,10 +1,14 @@
 // The API of tirvane.js, in Node and in a page alike:
 //   const tirvane = await createTirvane();
-//   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder})
-//     -> {pictures: [{name, bytes}], error}: "1.bmp", ..., or "FOLDER/1.bmp", ...
-//   tirvane.list(bytes) -> the file's header, frames and error
+//   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder, first, last})
+//     -> {pictures: [{name, bytes}], error}: "1.bmp", ..., or "FOLDER/1.bmp", ...;
+//     frames first to last only, when given
+//   tirvane.list(bytes, {first, last}) -> the file's header, frames and error
+//   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error}: the
+//     frame as RGBA, runs see-through, every step-th pixel of every step-th row
 //   tirvane.sheet(bytes, {name, transparent, padding})
 //     -> {pictures: [NAME.png, NAME.json], png, json, error}; NAME may hold folders
+//   tirvane.meaning(error) -> what an error's message means, in one English sentence
 //   tirvane.layout(paths) -> {entries: [{path, folder, sheet}], error}: where
 //     tirvane-cli would write each file's pictures and its sheet; paths are
 //     names alone ("walk.bam") or a folder's name, "/" and the path inside it
@@ -43,20 +47,37 @@ async function createTirvane() {
         }
     }
 
-    function answered(answer) {
+    function refusedOr(answer) {
         if (answer.refused !== undefined) throw new RangeError(answer.refused);
+        return answer;
+    }
+
+    function answered(answer) {
+        refusedOr(answer);
         const pictures = answer.pictures.map(({name, at, size}) => ({name, bytes: core.HEAPU8.slice(at, at + size)}));
         return {pictures, error: answer.error};
     }
 
     return {
         extract(bytes, options) {
-            const request = checked(options, {format: "string", transparent: "boolean", folder: "string"});
+            const request = checked(options, {
+                format: "string", transparent: "boolean", folder: "string", first: "number", last: "number",
+            });
             return withInput(bytes, () => answered(call("TirvaneExtract", request)));
         },
 
-        list(bytes) {
-            return withInput(bytes, () => JSON.parse(core.ccall("TirvaneList", "string", [], [])));
+        list(bytes, options) {
+            const request = checked(options, {first: "number", last: "number"});
+            return withInput(bytes, () => refusedOr(call("TirvaneList", request)));
+        },
+
+        preview(bytes, options) {
+            const request = checked(options, {frame: "number", step: "number"});
+            return withInput(bytes, () => {
+                const {width, height, at, size, error} = refusedOr(call("TirvanePreview", request));
+                if (error !== null) return {width: 0, height: 0, rgba: null, error};
+                return {width, height, rgba: new Uint8ClampedArray(core.HEAPU8.slice(at, at + size).buffer), error};
+            });
         },
 
         sheet(bytes, options) {
@@ -66,6 +87,11 @@ async function createTirvane() {
                 if (error !== null) return {pictures, png: null, json: null, error};
                 return {pictures, png: pictures[0].bytes, json: new TextDecoder().decode(pictures[1].bytes), error};
             });
+        },
+
+        meaning(error) {
+            if (typeof error !== "string") throw new TypeError("error must be a string");
+            return call("TirvaneMeaning", {error}).meaning;
         },
 
         layout(paths) {

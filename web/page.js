@@ -1,36 +1,47 @@
 "use strict";
-// The page: files in, a card for each; the reading is the worker's.
+// The page: files in, a card for each; the reading is the worker's. What is
+// held is what is on screen: a card's frames are pictured while it is in
+// view, a page of them at a time, each scaled down to a bounded size, and let
+// go when it leaves.
 const $ = (selector, root = document) => root.querySelector(selector);
 
 // ---- The worker, started from the page's own text: browsers start none from a file on disk.
 
 let worker;
-const waiting = new Map();
+const waiting = new Map();  // request id -> {answer, progress}
 let nextRequest = 1;
 
 function startWorker() {
     const source = new Blob([$("#worker-source").textContent], {type: "text/javascript"});
     worker = new Worker(URL.createObjectURL(source));
     worker.onmessage = ({data}) => {
-        waiting.get(data.id)?.(data);
+        const request = waiting.get(data.id);
+        if (!request) return;
+        if (data.progress) return request.progress?.(data.progress);
         waiting.delete(data.id);
+        request.answer(data);
     };
     // The worker itself lost, as when the browser takes its memory: a new one for what follows.
     worker.onerror = (event) => {
         event.preventDefault();
-        for (const answer of waiting.values()) answer({failure: "The browser stopped the reading of this file."});
-        waiting.clear();
-        worker.terminate();
-        startWorker();
+        stopWorker({failure: "The browser stopped the reading of this file."});
     };
+}
+
+// Every request under way ends at once with `answer`, and a new worker takes over.
+function stopWorker(answer) {
+    worker.terminate();
+    for (const request of waiting.values()) request.answer(answer);
+    waiting.clear();
+    startWorker();
 }
 startWorker();
 
-function ask(kind, request, transfer = []) {
-    return new Promise((resolve) => {
+function ask(kind, request, progress) {
+    return new Promise((answer) => {
         const id = nextRequest++;
-        waiting.set(id, resolve);
-        worker.postMessage({id, kind, ...request}, transfer);
+        waiting.set(id, {answer, progress});
+        worker.postMessage({id, kind, ...request});
     });
 }
 
@@ -81,29 +92,56 @@ function chosenFolder(files) {
 
 // ---- Cards
 
-const shown = [];   // {file, shownName, name, card, pictures: [{name, bytes, bitmap, width, height}], player, cleared}
-let queued = 0, read = 0;
+// {card: its number, file, shownName, name, element, frameCount, frames: [{number, width, height}],
+//  error, meaning, done, page, inView, shown: Map frame -> bitmap, player}
+const shown = [];
+let nextCard = 1;
+// Frames pictured on a card at a time; the others a page away.
+const FramesPerPage = 24;
+// The most pixels of a frame's picture in the grid, and on the stage.
+const MostGridPixels = 160 * 160;
+const MostStagePixels = 480 * 480;
+
+const inView = new IntersectionObserver((changes) => {
+    for (const change of changes) {
+        const item = shown.find((candidate) => candidate.element === change.target);
+        if (!item) continue;
+        item.inView = change.isIntersecting;
+        if (item.inView) showPage(item);
+        else letGoOfPictures(item);
+    }
+}, {rootMargin: "300px"});
 
 async function add(chosen) {
     const {kept} = await ask("choose", {paths: chosen.map((item) => item.shownName)});
-    const found = chosen.filter((item, i) => kept[i]);
+    const found = chosen.filter((item, i) => kept?.[i]);
     if (found.length === 0) return say("No .bam file there.");
-    for (const item of found) {
-        item.card = $("#card-template").content.firstElementChild.cloneNode(true);
-        $(".name", item.card).textContent = item.shownName;
-        $(".summary", item.card).textContent = "Waiting to be read…";
-        $("#cards").append(item.card);
-        shown.push(item);
+    // In batches, each within a frame's time, so that the page keeps answering.
+    for (let i = 0; i < found.length; i += 25) {
+        const batch = found.slice(i, i + 25);
+        const cards = batch.map(makeCard);
+        $("#cards").append(...cards);
+        if (i + 25 < found.length) await new Promise(requestAnimationFrame);
     }
-    queued += found.length;
-    showProgress();
     $("#download-all").disabled = $("#clear").disabled = false;
     for (const item of found) readQueue.push(item);
+    showProgress();
     pump();
 }
 
+function makeCard(item) {
+    Object.assign(item, {card: nextCard++, frames: [], page: 0, shown: new Map(), inView: false});
+    const element = $("#card-template").content.firstElementChild.cloneNode(true);
+    item.element = element;
+    $(".name bdi", element).textContent = item.shownName;
+    $(".summary", element).textContent = "Waiting to be read…";
+    shown.push(item);
+    inView.observe(element);
+    return element;
+}
+
 // Several files with the worker at once, so that it reads the next while it
-// decodes one; not all of them, so that a large collection is not in memory
+// checks one; not all of them, so that a large collection is not in memory
 // all at once.
 const MostInHand = 8;
 const readQueue = [];
@@ -111,10 +149,10 @@ let inHand = 0;
 function pump() {
     while (inHand < MostInHand && readQueue.length > 0) {
         const item = readQueue.shift();
+        if (item.removed) continue;
         ++inHand;
         readOne(item).finally(() => {
             --inHand;
-            if (!item.cleared) ++read;
             showProgress();
             pump();
         });
@@ -122,8 +160,22 @@ function pump() {
 }
 
 async function readOne(item) {
-    const answer = await ask("read", {file: item.file});
-    if (!item.cleared) fillCard(item, answer);
+    const answer = await ask("open", {card: item.card, file: item.file}, (part) => takeFrames(item, part));
+    if (item.removed || answer.cancelled) return;
+    takeFrames(item, answer);
+    item.done = true;
+    item.error = answer.failure ?? answer.error ?? null;
+    item.meaning = answer.meaning ?? null;
+    fillCard(item);
+}
+
+function takeFrames(item, part) {
+    if (item.removed) return;
+    item.name = part.name ?? item.name;
+    if (part.frameCount !== undefined) item.frameCount = part.frameCount;
+    item.frames.push(...(part.frames ?? []));
+    fillCard(item);
+    showProgress();
 }
 
 function sizesOf(frames) {
@@ -131,31 +183,31 @@ function sizesOf(frames) {
     return sizes.length <= 3 ? sizes.join(", ") : `${sizes.length} sizes`;
 }
 
-function fillCard(item, {listing, extracted, bitmaps, name, failure}) {
-    const card = item.card;
-    item.name = name;
-    const error = failure ?? extracted.error;
-    const frames = listing?.frames ?? [];
-    const count = listing?.frameCount;
-    let summary = count == null ? "No frame table read." : `${count} ${count === 1 ? "frame" : "frames"}`;
-    if (frames.length > 0) summary += ` · ${sizesOf(frames)}`;
-    if (error && extracted?.pictures.length > 0) summary += ` · the first ${extracted.pictures.length} shown`;
+function fillCard(item) {
+    const card = item.element;
+    const count = item.frameCount;
+    let summary = count == null ? (item.done ? "No frame table read." : "Waiting to be read…")
+                                : `${count} ${count === 1 ? "frame" : "frames"}`;
+    if (item.frames.length > 0) summary += ` · ${sizesOf(item.frames)}`;
+    if (!item.done && count != null) summary += ` · checking ${item.frames.length} of ${count}…`;
+    if (item.error && item.frames.length > 0) summary += ` · the first ${item.frames.length} shown`;
     $(".summary", card).textContent = summary;
-    if (error) {
-        $(".error", card).textContent = error;
-        $(".error", card).hidden = false;
+    if (item.error) {
+        $(".error", card).textContent = item.error;
+        $(".meaning", card).textContent = item.meaning ?? "";
+        $(".failure", card).hidden = false;
     }
-    // A frame of no pixels is one see-through pixel.
-    item.pictures = (extracted?.pictures ?? []).map((picture, i) => ({
-        name: picture.name,
-        bytes: picture.bytes,
-        bitmap: bitmaps[i],
-        width: bitmaps[i].width,
-        height: bitmaps[i].height,
-    }));
-    showFrames(item);
-    if (item.pictures.length > 0) preparePlayer(item);
-    $(".sheet", card).hidden = failure !== undefined || extracted.error !== null;
+    if (item.frames.length > 0 && !item.player) preparePlayer(item);
+    if (item.inView) showPage(item);
+    $(".sheet", card).hidden = !item.done || item.error !== null;
+    $(".card-zip", card).hidden = !item.done;
+}
+
+// The smallest whole step at which a frame's picture holds at most `most` pixels.
+function stepFor(width, height, most) {
+    let step = Math.max(1, Math.floor(Math.sqrt((width * height) / most)));
+    while (Math.ceil(width / step) * Math.ceil(height / step) > most) ++step;
+    return step;
 }
 
 // A canvas of width x height pixels, shown zoomed and crisp, for screen readers a picture.
@@ -171,72 +223,164 @@ function canvasOf(width, height, label) {
     return canvas;
 }
 
-function showFrames(item) {
-    const list = $(".frames", item.card);
-    item.pictures.forEach((picture, i) => {
-        const number = i + 1;
-        const canvas = canvasOf(picture.width, picture.height, `Frame ${number}, ${picture.width} × ${picture.height}`);
-        canvas.getContext("2d").drawImage(picture.bitmap, 0, 0);
-        const box = document.createElement("div");
-        box.append(canvas);
-        const save = document.createElement("button");
-        save.type = "button";
-        save.className = "link";
-        save.textContent = picture.name;
-        save.setAttribute("aria-label", `Download frame ${number} as PNG`);
-        save.onclick = () => download(`${item.name}-${picture.name}`, picture.bytes, "image/png");
-        const entry = document.createElement("li");
-        entry.append(box, save);
-        list.append(entry);
+// The card's page of frames, pictured: the frames on it asked for once.
+async function showPage(item) {
+    const list = $(".frames", item.element);
+    const first = item.page * FramesPerPage;
+    const frames = item.frames.slice(first, first + FramesPerPage);
+    showPaging(item);
+    if (list.dataset.page === String(item.page) && list.children.length === frames.length) return;
+    list.dataset.page = item.page;
+    const missing = frames.slice(list.children.length);
+    const entries = missing.map((frame) => frameEntry(item, frame));
+    list.append(...entries.map(({entry}) => entry));
+    if (missing.length === 0) return;
+    const page = item.page;
+    const steps = missing.map((frame) => stepFor(frame.width, frame.height, MostGridPixels));
+    const {bitmaps} = await ask("previews", {card: item.card, frames: missing.map((frame, i) => ({frame: frame.number, step: steps[i]}))});
+    if (!bitmaps || item.page !== page || !item.inView) return bitmaps?.forEach((bitmap) => bitmap?.close());
+    bitmaps.forEach((bitmap, i) => {
+        if (!bitmap) return;
+        entries[i].draw(bitmap, steps[i]);
+        bitmap.close();
     });
 }
 
-// ---- The animation: in frame order, each frame centred in the box of the largest.
+function frameEntry(item, frame) {
+    const entry = document.createElement("li");
+    const box = document.createElement("div");
+    const save = document.createElement("button");
+    const file = `${item.name}-${frame.number}.png`;
+    save.type = "button";
+    save.className = "link";
+    save.textContent = `${frame.number}.png`;
+    save.setAttribute("aria-label", `Download frame ${frame.number} as ${file}`);
+    save.onclick = async () => {
+        const {picture} = await ask("frame", {card: item.card, frame: frame.number});
+        if (picture) download(file, picture.bytes, "image/png");
+        save.focus();
+    };
+    entry.append(box, save);
+    const draw = (bitmap, step) => {
+        const label = `Frame ${frame.number}, ${frame.width} × ${frame.height}` + (step > 1 ? `, shown at 1/${step}` : "");
+        const canvas = canvasOf(bitmap.width, bitmap.height, label);
+        canvas.getContext("2d").drawImage(bitmap, 0, 0);
+        box.replaceChildren(canvas);
+    };
+    return {entry, draw};
+}
+
+function showPaging(item) {
+    const pages = Math.ceil(item.frames.length / FramesPerPage);
+    const paging = $(".paging", item.element);
+    paging.hidden = (item.frameCount ?? 0) <= FramesPerPage;
+    const first = item.page * FramesPerPage + 1;
+    const last = Math.min(item.frames.length, first + FramesPerPage - 1);
+    $(".page-shown", paging).textContent = `Frames ${first}–${last} of ${item.frameCount}`;
+    $(".previous-page", paging).disabled = item.page === 0;
+    $(".next-page", paging).disabled = item.page >= pages - 1;
+}
+
+function turnPage(item, by) {
+    const pages = Math.ceil(item.frames.length / FramesPerPage);
+    item.page = Math.min(Math.max(item.page + by, 0), Math.max(pages - 1, 0));
+    $(".frames", item.element).replaceChildren();
+    showPage(item);
+}
+
+// Lets go of every picture of a card out of view; they are made again when it comes back.
+function letGoOfPictures(item) {
+    const list = $(".frames", item.element);
+    list.replaceChildren();
+    delete list.dataset.page;
+}
+
+// ---- The animation: in frame order, each frame centred in the box of the
+// largest, one frame pictured at a time.
 
 function preparePlayer(item) {
-    const card = item.card;
-    const widest = Math.max(...item.pictures.map((p) => p.width));
-    const tallest = Math.max(...item.pictures.map((p) => p.height));
-    const canvas = canvasOf(widest, tallest, "");
-    $(".stage", card).replaceChildren(canvas);
-    const context = canvas.getContext("2d");
-    const player = {frame: 0, timer: null};
+    const card = item.element;
+    const player = {frame: 0, timer: null, drawing: false};
     item.player = player;
-    const show = () => {
-        const picture = item.pictures[player.frame];
-        context.clearRect(0, 0, widest, tallest);
-        context.drawImage(picture.bitmap, (widest - picture.width) >> 1, (tallest - picture.height) >> 1);
-        const shownNow = `Frame ${player.frame + 1} of ${item.pictures.length}`;
-        canvas.setAttribute("aria-label", shownNow);
-        $(".frame-shown", card).textContent = shownNow;
-    };
-    player.step = () => {
-        player.frame = (player.frame + 1) % item.pictures.length;
-        show();
-    };
     $(".play", card).onclick = () => (player.timer ? pause(item) : play(item));
-    show();
+    $(".previous", card).onclick = () => step(item, -1);
+    $(".next", card).onclick = () => step(item, 1);
+    $(".stage", card).onkeydown = (event) => {
+        const moves = {ArrowLeft: () => step(item, -1), ArrowRight: () => step(item, 1),
+                       Home: () => stepTo(item, 0), End: () => stepTo(item, item.frames.length - 1)};
+        if (!moves[event.key]) return;
+        event.preventDefault();
+        moves[event.key]();
+    };
     $(".player", card).hidden = false;
+    showFrame(item);
+}
+
+async function showFrame(item) {
+    const player = item.player;
+    if (player.drawing || item.removed) return;
+    player.drawing = true;
+    const frame = item.frames[player.frame];
+    const widest = Math.max(...item.frames.map((f) => f.width), 1);
+    const tallest = Math.max(...item.frames.map((f) => f.height), 1);
+    const scale = stepFor(widest, tallest, MostStagePixels);
+    const {bitmaps} = await ask("previews", {card: item.card, frames: [{frame: frame.number, step: scale}]});
+    player.drawing = false;
+    const bitmap = bitmaps?.[0];
+    if (!bitmap || item.removed) return bitmap?.close();
+    const stage = $(".stage", item.element);
+    let canvas = $("canvas", stage);
+    const width = Math.ceil(widest / scale), height = Math.ceil(tallest / scale);
+    if (!canvas || canvas.width !== width || canvas.height !== height) {
+        canvas = canvasOf(width, height, "");
+        stage.replaceChildren(canvas);
+    }
+    const context = canvas.getContext("2d");
+    context.clearRect(0, 0, width, height);
+    context.drawImage(bitmap, Math.floor(((widest - frame.width) >> 1) / scale),
+                      Math.floor(((tallest - frame.height) >> 1) / scale));
+    bitmap.close();
+    const now = `Frame ${frame.number} of ${item.frames.length} · ${frame.width} × ${frame.height}`;
+    canvas.setAttribute("aria-label", now);
+    $(".frame-shown", item.element).textContent = now;
+}
+
+function stepTo(item, frame) {
+    item.player.frame = (frame + item.frames.length) % item.frames.length;
+    showFrame(item);
+}
+
+function step(item, by) {
+    stepTo(item, item.player.frame + by);
 }
 
 function play(item) {
     const player = item.player;
     clearInterval(player.timer);
-    player.timer = setInterval(player.step, 1000 / rate());
-    $(".play", item.card).textContent = "Pause";
-    $(".play", item.card).setAttribute("aria-pressed", "true");
+    player.timer = setInterval(() => step(item, 1), 1000 / rate());
+    $(".play", item.element).textContent = "Pause";
+    $(".play", item.element).setAttribute("aria-pressed", "true");
 }
 
 function pause(item) {
     clearInterval(item.player.timer);
     item.player.timer = null;
-    $(".play", item.card).textContent = "Play";
-    $(".play", item.card).setAttribute("aria-pressed", "false");
+    $(".play", item.element).textContent = "Play";
+    $(".play", item.element).setAttribute("aria-pressed", "false");
 }
 
+// Frames a second: a whole number from 1 to 60; empty is the default, 10.
+// Anything else is shown as invalid, and the rate stays as it was.
+let lastRate = 10;
 function rate() {
-    const value = Number($("#rate").value);
-    return Number.isFinite(value) ? Math.min(Math.max(value, 1), 60) : 10;
+    const field = $("#rate");
+    const text = field.value.trim();
+    const value = text === "" ? 10 : Number(text);
+    const valid = Number.isInteger(value) && value >= 1 && value <= 60 && field.validity.valid;
+    field.setAttribute("aria-invalid", String(!valid));
+    $("#rate-problem").hidden = valid;
+    if (valid) lastRate = value;
+    return lastRate;
 }
 
 // ---- Downloads
@@ -250,7 +394,7 @@ function download(name, bytes, type) {
 }
 
 async function makeSheet(item) {
-    const links = $(".sheet-links", item.card);
+    const links = $(".sheet-links", item.element);
     links.textContent = "Making…";
     const sheet = await ask("sheet", {file: item.file, transparent: true, padding: 1});
     links.textContent = "";
@@ -266,32 +410,44 @@ async function makeSheet(item) {
     links.firstChild.focus();
 }
 
-// Each file in a folder of its own, as tirvane-cli lays out a collection; one file alone at the top.
-async function downloadAll() {
-    const button = $("#download-all");
-    button.disabled = true;
+// Each file in a folder of its own, as tirvane-cli lays out a collection; one
+// file alone at the top. The button keeps the focus while the ZIP is made.
+async function downloadZip(button, items, name) {
+    if (button.getAttribute("aria-disabled") === "true") return;
+    button.setAttribute("aria-disabled", "true");
     say("Making the ZIP…");
-    const files = shown.map((item) => ({path: item.shownName, file: item.file}));
+    const files = items.map((item) => ({path: item.shownName, file: item.file}));
     const answer = await ask("zip", {files, choice: $("#zip-format").value});
-    button.disabled = false;
+    button.setAttribute("aria-disabled", "false");
     if (answer.failure) return say(answer.failure);
-    download("tirvane-frames.zip", answer.zip, "application/zip");
+    download(name, answer.zip, "application/zip");
     say(answer.refused.length ? `The ZIP is ready, without ${answer.refused.join("; ")}.` : "The ZIP is ready.");
 }
 
+function remove(item) {
+    item.removed = true;
+    if (item.player) pause(item);
+    inView.unobserve(item.element);
+    item.element.remove();
+    shown.splice(shown.indexOf(item), 1);
+    ask("release", {card: item.card});
+}
+
 function clearAll() {
-    for (const item of shown) {
-        item.cleared = true;
+    // The worker's work stops at once, whatever it was doing.
+    stopWorker({cancelled: true});
+    for (const item of [...shown]) {
+        item.removed = true;
         if (item.player) pause(item);
-        for (const picture of item.pictures ?? []) picture.bitmap.close();
-        item.card.remove();
+        inView.unobserve(item.element);
+        item.element.remove();
     }
     shown.length = 0;
     readQueue.length = 0;
-    queued = read = 0;
     showProgress();
     $("#download-all").disabled = $("#clear").disabled = true;
     say("Cleared.");
+    $("#choose-files").focus();
 }
 
 // ---- Progress and the rest of the page
@@ -301,12 +457,19 @@ function say(text) {
 }
 
 function showProgress() {
-    const busy = read < queued;
+    const read = shown.filter((item) => item.done).length;
+    const busy = read < shown.length;
+    // Frames checked of frames in all; a file not yet begun counts as one.
+    const all = shown.reduce((sum, item) => sum + (item.frameCount ?? 1), 0);
+    const done = shown.reduce((sum, item) => sum + (item.done ? item.frameCount ?? 1 : item.frames.length), 0);
     $("#progress-area").hidden = !busy;
-    $("#progress").max = Math.max(queued, 1);
-    $("#progress").value = read;
-    if (busy) say(`Reading ${read + 1} of ${queued} files…`);
-    else if (queued > 0) say(`${shown.length} ${shown.length === 1 ? "file" : "files"} read.`);
+    $("#progress").max = Math.max(all, 1);
+    $("#progress").value = done;
+    if (busy) return say(`Reading ${Math.min(read + 1, shown.length)} of ${shown.length} files…`);
+    if (shown.length === 0) return;
+    const failed = shown.filter((item) => item.error).length;
+    say(`${shown.length} ${shown.length === 1 ? "file" : "files"} read.` +
+        (failed ? ` ${failed} of them could not be read whole: their cards say why.` : ""));
 }
 
 $("#choose-files").onclick = () => $("#files").click();
@@ -323,13 +486,21 @@ $("#zoom").oninput = (event) => {
     document.documentElement.style.setProperty("--zoom", event.target.value);
     $("#zoom-shown").textContent = `${event.target.value}×`;
 };
-$("#rate").onchange = () => shown.filter((item) => item.player?.timer).forEach(play);
-$("#download-all").onclick = downloadAll;
+$("#background").onchange = (event) => document.documentElement.dataset.background = event.target.value;
+$("#rate").oninput = () => {
+    rate();
+    shown.filter((item) => item.player?.timer).forEach(play);
+};
+$("#download-all").onclick = (event) => downloadZip(event.currentTarget, shown, "tirvane-frames.zip");
 $("#clear").onclick = clearAll;
 $("#cards").addEventListener("click", (event) => {
-    if (!event.target.matches(".make-sheet")) return;
-    const item = shown.find((candidate) => candidate.card.contains(event.target));
-    if (item) makeSheet(item);
+    const item = shown.find((candidate) => candidate.element.contains(event.target));
+    if (!item) return;
+    if (event.target.matches(".make-sheet")) makeSheet(item);
+    else if (event.target.matches(".card-zip")) downloadZip(event.target, [item], `${item.name}.zip`);
+    else if (event.target.matches(".remove")) remove(item);
+    else if (event.target.matches(".previous-page")) turnPage(item, -1);
+    else if (event.target.matches(".next-page")) turnPage(item, 1);
 });
 
 document.addEventListener("dragover", (event) => {

@@ -1,7 +1,12 @@
 // The page's one worker: it creates the module once and answers the page's
-// requests, so the page never waits on the core. Requests overlap only while
-// they wait for a file's bytes; the module's calls run one at a time.
+// requests, so the page never waits on the core. A file is read once and its
+// bytes kept until the page lets it go; its frames are checked a slice at a
+// time, so that a request to let it go, or any other, is answered between
+// slices; pictures are made only for the frames the page shows, each scaled
+// down to a bounded size. The page replaces the whole worker to stop
+// everything at once.
 let ready = createTirvane();
+const held = new Map();  // a card's number -> its file's bytes, while the page shows it
 
 // The page hands over files as they were picked; reading them here keeps the
 // page free while the browser fetches their bytes.
@@ -19,18 +24,63 @@ const zipChoices = {
     "sheet": {sheet: true, transparent: true},
 };
 
+// Lets the messages that came meanwhile be answered.
+const pause = () => new Promise((resume) => setTimeout(resume, 0));
+
+// A slice of about this many milliseconds keeps the worker answering.
+const SliceMs = 25;
+
 const requests = {
     // Of the paths as chosen, those tirvane-cli would take: a file named
     // alone, and the animation files in folders.
     choose: async (tirvane, {paths}) => ({kept: paths.map((path) => tirvane.layout([path]).entries.length > 0)}),
-    // A file as the page shows it: its frame table, and its frames as PNG with
-    // the runs see-through, also decoded here, ready to draw.
-    read: async (tirvane, {file}) => {
+
+    // A file read and its frames checked as tirvane-cli --list checks them,
+    // told to the page a slice at a time; ends early when the page lets the
+    // file go.
+    open: async (tirvane, {card, file}, tell) => {
         const bytes = await bytesOf(file);
-        const extracted = tirvane.extract(bytes, {format: "png", transparent: true});
-        const bitmaps = await Promise.all(
-            extracted.pictures.map((picture) => createImageBitmap(new Blob([picture.bytes], {type: "image/png"}))));
-        return {listing: tirvane.list(bytes), extracted, bitmaps, name: sheetName(tirvane, file) ?? "frame"};
+        held.set(card, bytes);
+        const name = sheetName(tirvane, file) ?? "frame";
+        for (let first = 1, count = 8; ;) {
+            const started = performance.now();
+            const listed = tirvane.list(bytes, {first, last: Math.min(first + count - 1, 65535)});
+            const frames = listed.frames.map(({number, width, height}) => ({number, width, height}));
+            const meaning = listed.error === null ? null : tirvane.meaning(listed.error);
+            first += count;
+            const done = listed.error !== null || listed.frameCount === null || first > listed.frameCount;
+            if (done) return {frameCount: listed.frameCount, frames, error: listed.error, meaning, name};
+            tell({frameCount: listed.frameCount, frames, name});
+            const spent = performance.now() - started;
+            count = Math.max(1, Math.min(4096, Math.round(count * SliceMs / Math.max(spent, 1))));
+            await pause();
+            if (held.get(card) !== bytes) return {cancelled: true};
+        }
+    },
+    // Pictures of some of its frames, each every step-th pixel of every
+    // step-th row, ready to draw.
+    previews: async (tirvane, {card, frames}) => {
+        const bytes = held.get(card);
+        if (!bytes) return {cancelled: true};
+        const bitmaps = [];
+        for (const {frame, step} of frames) {
+            const {width, height, rgba} = tirvane.preview(bytes, {frame, step});
+            bitmaps.push(rgba && await createImageBitmap(new ImageData(rgba, width, height)));
+            await pause();
+            if (held.get(card) !== bytes) return {cancelled: true};
+        }
+        return {bitmaps};
+    },
+    // One frame whole, as tirvane-cli -f png -t writes it.
+    frame: async (tirvane, {card, frame}) => {
+        const bytes = held.get(card);
+        if (!bytes) return {cancelled: true};
+        const {pictures, error} = tirvane.extract(bytes, {format: "png", transparent: true, first: frame, last: frame});
+        return {picture: pictures[0], error};
+    },
+    release: async (tirvane, {card}) => {
+        held.delete(card);
+        return {};
     },
     sheet: async (tirvane, {file, transparent, padding}) =>
         tirvane.sheet(await bytesOf(file), {name: sheetName(tirvane, file), transparent, padding}),
@@ -61,16 +111,17 @@ const requests = {
 // Handed over, not copied.
 function transferables(answer) {
     const buffers = [];
-    for (const picture of answer.extracted?.pictures ?? []) buffers.push(picture.bytes.buffer);
-    buffers.push(...(answer.bitmaps ?? []));
     for (const picture of answer.pictures ?? []) buffers.push(picture.bytes.buffer);
+    if (answer.picture) buffers.push(answer.picture.bytes.buffer);
+    buffers.push(...(answer.bitmaps ?? []).filter(Boolean));
     if (answer.zip) buffers.push(answer.zip.buffer);
     return buffers;
 }
 
 self.onmessage = async ({data}) => {
+    const tell = (progress) => self.postMessage({id: data.id, progress});
     try {
-        const answer = await requests[data.kind](await ready, data);
+        const answer = await requests[data.kind](await ready, data, tell);
         self.postMessage({id: data.id, ...answer}, transferables(answer));
     } catch (failure) {
         // A file the browser could not read, or else a failure of the module

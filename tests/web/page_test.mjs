@@ -67,10 +67,17 @@ function allDrawn(page, cards) {
                shown.every((card) => !card.querySelector(".summary").textContent.startsWith("Waiting"));
     }, {timeout: 60_000}, cards);
 }
+// Card i scrolled into view, until it pictures `frames` frames; how many it does after at most 10 s.
+async function seen(page, i, frames) {
+    await page.$$eval(".card", (all, n) => all[n].scrollIntoView(), i);
+    const count = () => page.$$eval(".card", (all, n) => all[n].querySelectorAll(".frames canvas").length, i);
+    for (let waited = 0; waited < 100 && (await count()) !== frames; ++waited) await new Promise((go) => setTimeout(go, 100));
+    return count();
+}
 function cards(page) {
     return page.$$eval(".card", (all) => all.map((card) => ({
         summary: card.querySelector(".summary").textContent,
-        error: card.querySelector(".error").hidden ? null : card.querySelector(".error").textContent,
+        error: card.querySelector(".failure").hidden ? null : card.querySelector(".error").textContent,
         frames: card.querySelectorAll(".frames canvas").length,
     })));
 }
@@ -132,9 +139,9 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     const movedOn = await page
         .waitForFunction((was) => document.querySelector(".card .frame-shown").textContent !== was, {timeout: 5000}, first)
         .then(() => true, () => false);
-    check("playing starts at the first frame and moves on", ["Frame 1 of 8", true], [first, movedOn]);
+    check("playing starts at the first frame and moves on", ["Frame 1 of 8 · 31 × 25", true], [first, movedOn]);
 
-    const third = await downloadsOf(["ball-3.png"], () => page.click(".card [aria-label='Download frame 3 as PNG']"));
+    const third = await downloadsOf(["ball-3.png"], () => page.click(".card [aria-label='Download frame 3 as ball-3.png']"));
     check("one frame downloaded as PNG: tirvane-cli's pixels", pixels(png["3.png"]), pixels(third["ball-3.png"]));
     const sheet = cliWrites([ball], "--sheet", "-t").files;
     const atlas = sheet["ball.json"].toString();
@@ -161,7 +168,7 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           {error: told(damaged), frames: Object.keys(cliWrites([damaged]).files).length},
           {error: shown[0].error, frames: shown[0].frames});
     check("a header claiming 65535 x 65535: its message, no frame; the file after it whole",
-          [told(hostile), 0, null, 8], [shown[1].error, shown[1].frames, shown[2].error, shown[2].frames]);
+          [told(hostile), 0, null, 8], [shown[1].error, shown[1].frames, shown[2].error, await seen(page, 2, 8)]);
     const collection = cliWrites([damaged, hostile, ball], "-f", "png", "-t").files;
     const zipped = await downloadZip(page, "png-transparent");
     check("the ZIP of three files: laid out as tirvane-cli lays out a collection",
@@ -212,7 +219,10 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     await allDrawn(page, 100);
     console.log(`100 files drawn ${Math.round(performance.now() - started)} ms after they were chosen`);
     const hundred = await cards(page);
-    check("100 files at once: every card with its 8 frames", true, hundred.every((card) => card.frames === 8 && !card.error));
+    check("100 files at once: every card read, none failed", true,
+          hundred.every((card) => card.summary === "8 frames · 31 × 25" && !card.error));
+    check("  the frames of the cards in view drawn, of those far out of view none", [8, 0],
+          [hundred[0].frames, hundred[99].frames]);
 
     const unnamed = await page.evaluate(() =>
         [...document.querySelectorAll("button, select, input:not([hidden]), a")]
