@@ -34,8 +34,9 @@ export async function serve(root, extra = {}) {
     return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
 }
 
-// Opens url and hands the page to action, with the list of its errors.
-export async function withPage(url, action) {
+// Opens url and hands the page to action, with the list of its errors and
+// the browser; beforeLoad(page) may prepare the page before it loads.
+export async function withPage(url, action, {beforeLoad} = {}) {
     const profile = await fs.mkdtemp(path.join(os.tmpdir(), "tirvane-chromium-"));
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -43,7 +44,8 @@ export async function withPage(url, action) {
         userDataDir: profile,
         // As root, without a GPU, and without Chromium's own calls home,
         // which this machine's closed network would refuse.
-        args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+        // Tests may collect garbage (window.gc) before they measure memory.
+        args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--js-flags=--expose-gc",
             "--disable-background-networking", "--disable-component-update", "--disable-sync"],
     });
     try {
@@ -60,8 +62,9 @@ export async function withPage(url, action) {
             if (!where.startsWith(own) && !where.startsWith("data:") && !where.startsWith("blob:"))
                 errors.push(`fetched ${where}`);
         });
+        await beforeLoad?.(page);
         await page.goto(url);
-        return await action(page, errors);
+        return await action(page, errors, browser);
     } finally {
         await browser.close();
         await fs.rm(profile, { recursive: true, force: true });
