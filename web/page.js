@@ -93,7 +93,7 @@ function chosenFolder(files) {
 // ---- Cards
 
 // {card: its number, file, shownName, name, element, frameCount, frames: [{number, width, height}],
-//  error, meaning, done, page, inView, shown: Map frame -> bitmap, player}
+//  sizes, widest, tallest, error, meaning, done, page, inView, player, removed}
 const shown = [];
 let nextCard = 1;
 // Frames pictured on a card at a time; the others a page away.
@@ -117,11 +117,10 @@ async function add(chosen) {
     const found = chosen.filter((item, i) => kept?.[i]);
     if (found.length === 0) return say("No .bam file there.");
     // In batches, each within a frame's time, so that the page keeps answering.
-    for (let i = 0; i < found.length; i += 25) {
-        const batch = found.slice(i, i + 25);
-        const cards = batch.map(makeCard);
-        $("#cards").append(...cards);
-        if (i + 25 < found.length) await new Promise(requestAnimationFrame);
+    const Batch = 10;
+    for (let i = 0; i < found.length; i += Batch) {
+        $("#cards").append(...found.slice(i, i + Batch).map(makeCard));
+        if (i + Batch < found.length) await new Promise((next) => setTimeout(next, 0));
     }
     $("#download-all").disabled = $("#clear").disabled = false;
     for (const item of found) readQueue.push(item);
@@ -130,7 +129,7 @@ async function add(chosen) {
 }
 
 function makeCard(item) {
-    Object.assign(item, {card: nextCard++, frames: [], page: 0, shown: new Map(), inView: false});
+    Object.assign(item, {card: nextCard++, frames: [], sizes: new Set(), widest: 0, tallest: 0, page: 0, inView: false});
     const element = $("#card-template").content.firstElementChild.cloneNode(true);
     item.element = element;
     $(".name bdi", element).textContent = item.shownName;
@@ -143,7 +142,7 @@ function makeCard(item) {
 // Several files with the worker at once, so that it reads the next while it
 // checks one; not all of them, so that a large collection is not in memory
 // all at once.
-const MostInHand = 8;
+const MostInHand = 32;
 const readQueue = [];
 let inHand = 0;
 function pump() {
@@ -173,14 +172,19 @@ function takeFrames(item, part) {
     if (item.removed) return;
     item.name = part.name ?? item.name;
     if (part.frameCount !== undefined) item.frameCount = part.frameCount;
-    item.frames.push(...(part.frames ?? []));
+    // The sizes and the box of the largest, kept up as the frames come.
+    for (const frame of part.frames ?? []) {
+        item.frames.push(frame);
+        item.sizes.add(`${frame.width} × ${frame.height}`);
+        item.widest = Math.max(item.widest, frame.width);
+        item.tallest = Math.max(item.tallest, frame.height);
+    }
     fillCard(item);
     showProgress();
 }
 
-function sizesOf(frames) {
-    const sizes = [...new Set(frames.map((frame) => `${frame.width} × ${frame.height}`))];
-    return sizes.length <= 3 ? sizes.join(", ") : `${sizes.length} sizes`;
+function sizesOf(item) {
+    return item.sizes.size <= 3 ? [...item.sizes].join(", ") : `${item.sizes.size} sizes`;
 }
 
 function fillCard(item) {
@@ -188,7 +192,7 @@ function fillCard(item) {
     const count = item.frameCount;
     let summary = count == null ? (item.done ? "No frame table read." : "Waiting to be read…")
                                 : `${count} ${count === 1 ? "frame" : "frames"}`;
-    if (item.frames.length > 0) summary += ` · ${sizesOf(item.frames)}`;
+    if (item.frames.length > 0) summary += ` · ${sizesOf(item)}`;
     if (!item.done && count != null) summary += ` · checking ${item.frames.length} of ${count}…`;
     if (item.error && item.frames.length > 0) summary += ` · the first ${item.frames.length} shown`;
     $(".summary", card).textContent = summary;
@@ -321,8 +325,7 @@ async function showFrame(item) {
     if (player.drawing || item.removed) return;
     player.drawing = true;
     const frame = item.frames[player.frame];
-    const widest = Math.max(...item.frames.map((f) => f.width), 1);
-    const tallest = Math.max(...item.frames.map((f) => f.height), 1);
+    const widest = Math.max(item.widest, 1), tallest = Math.max(item.tallest, 1);
     const scale = stepFor(widest, tallest, MostStagePixels);
     const {bitmaps} = await ask("previews", {card: item.card, frames: [{frame: frame.number, step: scale}]});
     player.drawing = false;

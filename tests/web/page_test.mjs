@@ -158,6 +158,10 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("the ZIP of one file: its bitmaps at the top, byte for byte tirvane-cli's",
           Object.keys(bitmaps).sort(), Object.keys(zip).sort());
     check("  and their bytes", true, Object.keys(bitmaps).every((name) => zip[name] && Buffer.compare(zip[name], bitmaps[name]) === 0));
+    check("  the focus stays on Download ZIP", "download-all", await page.evaluate(() => document.activeElement.id));
+    const cardZip = unzipSync((await downloadsOf(["ball.zip"], () => page.click(".card .card-zip")))["ball.zip"]);
+    check("the card's own ZIP: the same bitmaps", true, Object.keys(bitmaps).length === Object.keys(cardZip).length &&
+          Object.keys(bitmaps).every((name) => cardZip[name] && Buffer.compare(cardZip[name], bitmaps[name]) === 0));
 
     await clear(page);
     await choose(page, [damaged, hostile, ball]);
