@@ -68,9 +68,12 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
         const TInputFile& file = files[i];
         if (!file.failure.empty()) return reporter.FileDone(i, file.failure);
         try {
+            // A sheet or an animation is one picture: once begun, it is finished.
             if (settings.product.Kind == TProductKind::Sheet) {
-                // A sheet is one picture: once begun, it is finished.
                 ExtractBamSheet(file.path, settings.outputDirectory, file.folder, options);
+                reporter.FileDone(i, {});
+            } else if (settings.product.Kind == TProductKind::Animation) {
+                ExtractBamAnimation(file.path, settings.outputDirectory, file.folder, options);
                 reporter.FileDone(i, {});
             } else if (!ExtractBamFrames(file.path, PathInside(settings.outputDirectory, file.folder), options)
                             .Stopped) {

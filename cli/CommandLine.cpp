@@ -22,7 +22,8 @@ std::string NotEmpty(const std::string& value) { return value.empty() ? "must no
 
 struct TParser {
     CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png),\n"
-                 "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json.\n"
+                 "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json,\n"
+                 "or with -f gif or -f apng one animated picture, NAME.gif or NAME.png.\n"
                  "A folder stands for the .bam files in it and its subfolders; with several files\n"
                  "each gets a folder (or a sheet) of its own in the output directory.",
                  "tirvane-cli"};
@@ -31,6 +32,8 @@ struct TParser {
     std::string outputDirectory;
     double padding = 1;
     CLI::Option* paddingOption = nullptr;
+    double fps = 10;
+    CLI::Option* fpsOption = nullptr;
 
     TParser()
     {
@@ -52,13 +55,16 @@ struct TParser {
         CLI::Option* list =
             app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing");
         app.add_flag("--json", settings.json, "with --list: the listing as JSON")->needs(list);
-        app.add_option("-f,--format", request.Format, "what each frame becomes: bmp (24-bit bitmaps) or png")
+        app.add_option("-f,--format", request.Format,
+                       "what each frame becomes: bmp (24-bit bitmaps) or png; or gif or apng: one animated picture")
             ->option_text("FORMAT");
         app.add_flag("-t,--transparent", request.Transparent,
-                     "with png or --sheet: runs see-through, palette pixels opaque");
+                     "with png, gif, apng or --sheet: runs see-through, palette pixels opaque");
         app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its JSON atlas for each file");
         paddingOption =
             app.add_option("--padding", padding, "with --sheet: N pixels between frames (default 1)")->option_text("N");
+        fpsOption = app.add_option("--fps", fps, "with gif or apng: N frames a second, 1 to 50 (default 10)")
+                        ->option_text("N");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }
@@ -67,6 +73,7 @@ struct TParser {
     TSettings Settings(bool stderrIsTerminal)
     {
         if (paddingOption->count() > 0) request.Padding = padding;
+        if (fpsOption->count() > 0) request.Fps = fps;
         settings.product = CheckedProduct(request);
         settings.outputDirectory =
             outputDirectory.empty() ? OutputDirectory() : FileServices::AbsolutePath(outputDirectory);

@@ -11,6 +11,7 @@ std::string Counted(std::uint64_t written, const TSettings& settings)
 {
     const TProduct& product = settings.product;
     const char* noun = product.Kind == TProductKind::Sheet        ? "sheet"
+                       : product.Kind == TProductKind::Animation  ? "animation"
                        : product.Format == TPictureFormat::Bitmap ? "bitmap"
                                                                   : "picture";
     return std::to_string(written) + " " + noun + (written == 1 ? "" : "s");

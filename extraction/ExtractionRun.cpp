@@ -1,8 +1,10 @@
 #include "ExtractionRun.h"
 
+#include "AnimatedPngWriter.h"
 #include "BamFile.h"
 #include "BitmapWriter.h"
 #include "FrameSource.h"
+#include "GifWriter.h"
 #include "OutputDirectory.h"
 #include "PngWriter.h"
 #include "SpriteSheet.h"
@@ -67,6 +69,25 @@ void ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink&
     if (options.PictureWritten) options.PictureWritten(sheet.Png.size() + sheet.Atlas.size());
 }
 
+void ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
+{
+    const TProduct& product = options.Product;
+    TAnimationFrames frames(input);
+    std::vector<std::uint8_t> bytes;
+    if (product.Format == TPictureFormat::Gif) {
+        TGifWriter gif(frames.Width(), frames.Height(), frames.Palette(), product.TransparentRuns);
+        for (unsigned n = 1; n <= frames.Count(); ++n) gif.Add(frames.Canvas(n), GifDelay(n - 1, product.Fps));
+        bytes = gif.Finish();
+    } else {
+        TAnimatedPngWriter png(frames.Width(), frames.Height(), frames.Count(), frames.Palette(),
+                               product.TransparentRuns, product.Fps);
+        for (unsigned n = 1; n <= frames.Count(); ++n) png.Add(frames.Canvas(n));
+        bytes = png.Finish();
+    }
+    sink.Put({{name + (product.Format == TPictureFormat::Gif ? ".gif" : ".png"), bytes}});
+    if (options.PictureWritten) options.PictureWritten(bytes.size());
+}
+
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options)
 {
@@ -83,6 +104,15 @@ void ExtractBamSheet(const std::string& fileName, const std::string& outputDirec
     TFileSink sink(outputDirectory);
     TCheckedFile input = TCheckedFile::OpenForReading(fileName);
     ExtractBamSheet(input, name, sink, options);
+    input.Close();
+}
+
+void ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
+                         const TRunOptions& options)
+{
+    TFileSink sink(outputDirectory);
+    TCheckedFile input = TCheckedFile::OpenForReading(fileName);
+    ExtractBamAnimation(input, name, sink, options);
     input.Close();
 }
 

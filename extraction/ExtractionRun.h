@@ -48,12 +48,19 @@ TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRun
 // atlas names its last part. A run that fails hands over neither.
 void ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options);
 
+// The animation as one picture, NAME.gif or NAME.png (animated), in the
+// product's format, rate and see-through choice; NAME may lie in folders. A
+// run that fails hands over nothing: a part would look complete.
+void ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options);
+
 // The same from a file into a directory, made first, even when the file then
 // turns out unreadable.
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options = {});
 void ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
                      const TRunOptions& options);
+void ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
+                         const TRunOptions& options);
 
 // As the window program runs it: bitmaps into the output directory, with a
 // spare processor when there are two or more.

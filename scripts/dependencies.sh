@@ -16,8 +16,8 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev nlohmann-json3-dev libspng-dev)
-TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3)
+BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev nlohmann-json3-dev libspng-dev zlib1g-dev)
+TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3 python3-pil)
 LINT_PACKAGES=(clang-format clang-tidy clang git shellcheck)
 
 # The npm packages that DIR/package-lock.json pins, and npm itself when
@@ -38,7 +38,7 @@ install_web_build() {
     install_packages cmake ninja-build emscripten
     install_npm_packages web
 }
-WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 binutils icoutils)
+WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 binutils icoutils)
 
 # The 32-bit Windows programs run under Debian's 32-bit Wine. This machine's
 # kernel may execute no i386 code, so QEMU's user-mode emulator is registered

@@ -7,7 +7,8 @@
 
 namespace {
 
-TRequest Request(bool sheet, bool listing, std::string format, bool transparent, std::optional<double> padding = {})
+TRequest Request(bool sheet, bool listing, std::string format, bool transparent, std::optional<double> padding = {},
+                 std::optional<double> fps = {})
 {
     TRequest request;
     request.Sheet = sheet;
@@ -15,6 +16,7 @@ TRequest Request(bool sheet, bool listing, std::string format, bool transparent,
     request.Format = std::move(format);
     request.Transparent = transparent;
     request.Padding = padding;
+    request.Fps = fps;
     return request;
 }
 
@@ -23,10 +25,11 @@ std::string Outcome(const TRequest& request)
 {
     try {
         const TProduct product = CheckedProduct(request);
-        const char* kinds[] = {"frames", "sheet", "listing"};
-        return std::string(kinds[static_cast<int>(product.Kind)]) +
-               (product.Format == TPictureFormat::Bitmap ? " bmp" : " png") +
-               (product.TransparentRuns ? " see-through" : "") + " padding " + std::to_string(product.Padding);
+        const char* kinds[] = {"frames", "sheet", "listing", "animation"};
+        const char* formats[] = {" bmp", " png", " gif", " apng"};
+        return std::string(kinds[static_cast<int>(product.Kind)]) + formats[static_cast<int>(product.Format)] +
+               (product.TransparentRuns ? " see-through" : "") + " padding " + std::to_string(product.Padding) +
+               " fps " + std::to_string(product.Fps);
     } catch (const EUsage& usage) {
         return usage.Message();
     }
@@ -38,14 +41,23 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         TRequest request;
         const char* outcome;
     } cases[] = {
-        {Request(false, false, "", false), "frames bmp padding 1"},
-        {Request(false, false, "png", true), "frames png see-through padding 1"},
-        {Request(false, false, "bmp", true), "--transparent goes with --format png or --sheet"},
-        {Request(false, false, "", true), "--transparent goes with --format png or --sheet"},
-        {Request(false, false, "gif", false), "--format is bmp or png, not \"gif\""},
-        {Request(false, false, "PNG", false), "--format is bmp or png, not \"PNG\""},
-        {Request(true, false, "", true, 0), "sheet png see-through padding 0"},
-        {Request(true, false, "png", false, 1024), "sheet png padding 1024"},
+        {Request(false, false, "", false), "frames bmp padding 1 fps 10"},
+        {Request(false, false, "png", true), "frames png see-through padding 1 fps 10"},
+        {Request(false, false, "bmp", true), "--transparent goes with --format png, gif or apng, or --sheet"},
+        {Request(false, false, "", true), "--transparent goes with --format png, gif or apng, or --sheet"},
+        {Request(false, false, "webp", false), "--format is bmp, png, gif or apng, not \"webp\""},
+        {Request(false, false, "gif", true), "animation gif see-through padding 1 fps 10"},
+        {Request(false, false, "apng", false, {}, 50), "animation apng padding 1 fps 50"},
+        {Request(false, false, "gif", false, {}, 0), "--fps is a whole number from 1 to 50"},
+        {Request(false, false, "gif", false, {}, 51), "--fps is a whole number from 1 to 50"},
+        {Request(false, false, "gif", false, {}, 7.5), "--fps is a whole number from 1 to 50"},
+        {Request(false, false, "png", false, {}, 10), "--fps goes with --format gif or apng"},
+        {Request(true, false, "", false, {}, 10), "--fps goes with --format gif or apng"},
+        {Request(false, true, "gif", false, {}, 10), "--fps goes with --format gif or apng"},
+        {Request(true, false, "gif", false), "--sheet is a PNG picture: it goes with --format png or none"},
+        {Request(false, false, "PNG", false), "--format is bmp, png, gif or apng, not \"PNG\""},
+        {Request(true, false, "", true, 0), "sheet png see-through padding 0 fps 10"},
+        {Request(true, false, "png", false, 1024), "sheet png padding 1024 fps 10"},
         {Request(true, false, "bmp", false), "--sheet is a PNG picture: it goes with --format png or none"},
         {Request(true, false, "", false, -1), "--padding is a whole number from 0 to 1024"},
         {Request(true, false, "", false, 1025), "--padding is a whole number from 0 to 1024"},
@@ -53,8 +65,8 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         {Request(true, false, "", false, 4294967297.0), "--padding is a whole number from 0 to 1024"},
         {Request(false, false, "", false, 1), "--padding goes with --sheet"},
         {Request(true, true, "", false), "--sheet and --list do not go together"},
-        {Request(false, true, "png", true), "listing png see-through padding 1"},
-        {Request(false, true, "", true), "--transparent goes with --format png or --sheet"},
+        {Request(false, true, "png", true), "listing png see-through padding 1 fps 10"},
+        {Request(false, true, "", true), "--transparent goes with --format png, gif or apng, or --sheet"},
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(c.request), c.outcome);
 }

@@ -112,6 +112,14 @@ check "names equal but for case meet on every system: nothing written" \
     "2 tirvane-cli: meeting${sep}Ball.bam and meeting${sep}ball.BAM would both be written to ball no" \
     "$status $err $([ -e parent/meeting ] && echo yes || echo no)"
 
+# The animations' encoders are the same code everywhere: the same bytes on
+# Linux and under Wine (the web module's are compared with Linux's).
+run -q -f gif -t -o animated walk.bam
+run -q -f apng -t -o animated walk.bam
+check "the sample's GIF and animated PNG, byte for byte on every system" \
+    "3eb434e5e47cd08039893b285f241d8eddb4e20c19ec48080d588154d1279451 26b98bf154855d59a4640cf2d854570d6149eb4a51b8e22575793757020b60fa" \
+    "$(cd animated && sha256sum walk.gif walk.png | cut -d' ' -f1 | xargs)"
+
 if [ -n "$runner" ]; then
     finish
     exit

@@ -84,7 +84,7 @@ done
 check "a usage error writes nothing" "" "$(ls "$work/dir" 2>/dev/null)"
 
 run -t -o "$work/dir" "$work/ball.bam"
-check "--transparent without png: status" "2: tirvane-cli: --transparent goes with --format png or --sheet" \
+check "--transparent without png: status" "2: tirvane-cli: --transparent goes with --format png, gif or apng, or --sheet" \
     "$status: $(head -n 1 <<<"$err")"
 
 # PNG: the same rules of a run. A failed write keeps the earlier picture whole.

@@ -53,6 +53,13 @@ unsigned Whole(const nlohmann::json& asked, const char* argument, unsigned other
     return static_cast<unsigned>(value);
 }
 
+// Each call makes one kind of picture.
+std::string KindRefused(TProductKind kind)
+{
+    return kind == TProductKind::Animation ? "animate makes the formats gif and apng"
+                                           : "extract makes the formats bmp and png; animate makes gif and apng";
+}
+
 TRequest RequestOf(const nlohmann::json& asked, bool sheet)
 {
     TRequest request;
@@ -60,18 +67,20 @@ TRequest RequestOf(const nlohmann::json& asked, bool sheet)
     request.Format = asked.value("format", "");
     request.Transparent = asked.value("transparent", false);
     if (asked.contains("padding")) request.Padding = asked["padding"].get<double>();
+    if (asked.contains("fps")) request.Fps = asked["fps"].get<double>();
     return request;
 }
 
 // Runs work on the bytes handed in, into a fresh sink: {"error": the shown
 // message or null} and, when the core refuses the request, {"refused"}.
 template <class TWork>
-TJson RunOnInput(const char* request, bool sheet, TWork work)
+TJson RunOnInput(const char* request, TProductKind kind, TWork work)
 {
     const nlohmann::json asked = nlohmann::json::parse(request);
     TRunOptions options;
     try {
-        options.Product = CheckedProduct(RequestOf(asked, sheet));
+        options.Product = CheckedProduct(RequestOf(asked, kind == TProductKind::Sheet));
+        if (options.Product.Kind != kind) throw EUsage(KindRefused(kind));
         if (asked.contains("folder") && asked["folder"] != "") CheckName(asked["folder"], "folder");
         if (asked.contains("name")) CheckName(asked["name"], "name");
         options.FirstFrame = Whole(asked, "first", 1);
@@ -130,10 +139,10 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
 // "at", "size"}] of the pictures in order, "error"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
 {
-    TJson answered =
-        RunOnInput(request, false, [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
-            ExtractBamFrames(file, *pictures, options);
-        });
+    TJson answered = RunOnInput(request, TProductKind::Frames,
+                                [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
+                                    ExtractBamFrames(file, *pictures, options);
+                                });
     if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
     return Answer(answered);
 }
@@ -196,10 +205,22 @@ EMSCRIPTEN_KEEPALIVE const char* TirvanePreview(const char* request)
 // and NAME.json, or none, "error"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* request)
 {
-    TJson answered =
-        RunOnInput(request, true, [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
-            ExtractBamSheet(file, asked.value("name", "sheet"), *pictures, options);
-        });
+    TJson answered = RunOnInput(request, TProductKind::Sheet,
+                                [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
+                                    ExtractBamSheet(file, asked.value("name", "sheet"), *pictures, options);
+                                });
+    if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
+    return Answer(answered);
+}
+
+// request: {"name", "format", "transparent", "fps"}. Answers {"pictures":
+// NAME.gif or NAME.png, or none, "error"}.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneAnimate(const char* request)
+{
+    TJson answered = RunOnInput(request, TProductKind::Animation,
+                                [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
+                                    ExtractBamAnimation(file, asked.value("name", "animation"), *pictures, options);
+                                });
     if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
     return Answer(answered);
 }

@@ -8,6 +8,9 @@
 //     frame as RGBA, runs see-through, every step-th pixel of every step-th row
 //   tirvane.sheet(bytes, {name, transparent, padding})
 //     -> {pictures: [NAME.png, NAME.json], png, json, error}; NAME may hold folders
+//   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name})
+//     -> {bytes, name: "NAME.gif" or "NAME.png", error}: one animated picture, as
+//     tirvane-cli -f gif or -f apng makes it; NAME may hold folders
 //   tirvane.meaning(error) -> what an error's message means, in one English sentence
 //   tirvane.layout(paths) -> {entries: [{path, folder, sheet}], error}: where
 //     tirvane-cli would write each file's pictures and its sheet; paths are
@@ -86,6 +89,14 @@ async function createTirvane() {
                 const {pictures, error} = answered(call("TirvaneSheet", request));
                 if (error !== null) return {pictures, png: null, json: null, error};
                 return {pictures, png: pictures[0].bytes, json: new TextDecoder().decode(pictures[1].bytes), error};
+            });
+        },
+
+        animate(bytes, options) {
+            const request = checked(options, {format: "string", transparent: "boolean", fps: "number", name: "string"});
+            return withInput(bytes, () => {
+                const {pictures, error} = answered(call("TirvaneAnimate", {format: "gif", ...request}));
+                return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error};
             });
         },
 

@@ -58,6 +58,20 @@ function compareSheet(tirvane, file, bytes) {
         differ(file, "sheet or atlas differs");
 }
 
+// The GIF byte for byte, the animated PNG's failure alike (fflate compresses
+// it, not zlib, so its bytes differ).
+function compareAnimations(tirvane, file, bytes) {
+    const name = basename(file).replace(/\.[^.]*$/, "");
+    for (const [format, extension] of [["gif", "gif"], ["apng", "png"]]) {
+        const web = tirvane.animate(bytes, {format, transparent: true, fps: 7, name});
+        const cli = native(file, "-f", format, "-t", "--fps", "7");
+        if (web.error !== cli.error) differ(file, `${format} message ${web.error} against ${cli.error}`);
+        const theirs = cli.files[`${name}.${extension}`];
+        if (web.error === null && (web.name !== `${name}.${extension}` || !theirs)) differ(file, `${format} missing`);
+        else if (format === "gif" && web.error === null && !same(web.bytes, theirs)) differ(file, "the GIF differs");
+    }
+}
+
 // The inputs of each case, made of copies of one animation file: a name
 // ending in "/" is a folder INPUT, the names after it the files in it.
 const layouts = [
@@ -116,13 +130,15 @@ function compareLayout(tirvane, sample, names) {
 function compareRefusals(tirvane, sample) {
     const bytes = new Uint8Array(readFileSync(sample));
     const cases = [
-        [() => tirvane.extract(bytes, {format: "gif"}), ["-f", "gif"]],
+        [() => tirvane.extract(bytes, {format: "webp"}), ["-f", "webp"]],
         [() => tirvane.extract(bytes, {format: "PNG", transparent: true}), ["-f", "PNG", "-t"]],
         [() => tirvane.extract(bytes, {transparent: true}), ["-t"]],
         [() => tirvane.extract(bytes, {format: "bmp", transparent: true}), ["-f", "bmp", "-t"]],
         [() => tirvane.sheet(bytes, {padding: -1}), ["--sheet", "--padding", "-1"]],
         [() => tirvane.sheet(bytes, {padding: 1.5}), ["--sheet", "--padding", "1.5"]],
         [() => tirvane.sheet(bytes, {padding: 1025}), ["--sheet", "--padding", "1025"]],
+        [() => tirvane.animate(bytes, {fps: 51}), ["-f", "gif", "--fps", "51"]],
+        [() => tirvane.animate(bytes, {format: "apng", fps: 0}), ["-f", "apng", "--fps", "0"]],
     ];
     for (const [call, options] of cases) {
         const run = spawnSync(resolve(cli), ["-o", join(work, "refused"), ...options, sample], {encoding: "utf8"});
@@ -155,6 +171,10 @@ function checkArguments(tirvane) {
          'RangeError: name "../walk" is not a relative path of usable names'],
         [() => tirvane.sheet(bytes, {name: "C:walk"}),
          'RangeError: name "C:walk" is not a relative path of usable names'],
+        [() => tirvane.extract(bytes, {format: "gif"}),
+         "RangeError: extract makes the formats bmp and png; animate makes gif and apng"],
+        [() => tirvane.animate(bytes, {format: "png"}), "RangeError: animate makes the formats gif and apng"],
+        [() => tirvane.animate(bytes, {fps: "10"}), "TypeError: fps must be a number"],
         [() => tirvane.layout("walk.bam"), "TypeError: paths must be an array of strings"],
         [() => tirvane.layout([1]), "TypeError: paths must be an array of strings"],
     ];
@@ -178,6 +198,7 @@ for (const file of files) {
     compareFrames(tirvane, file, bytes);
     compareListing(tirvane, file, bytes);
     compareSheet(tirvane, file, bytes);
+    compareAnimations(tirvane, file, bytes);
 }
 const sample = files.find((file) => basename(file) === "bouncing-ball.bam");
 if (!sample) differ("the inputs", "no bouncing-ball.bam to lay out");
