@@ -205,6 +205,11 @@ function fillCard(item) {
     if (item.inView) showPage(item);
     $(".sheet", card).hidden = !item.done || item.error !== null;
     $(".card-zip", card).hidden = !item.done;
+    for (const button of card.querySelectorAll(".animate")) {
+        button.hidden = !item.done || item.error !== null;
+        const extension = button.dataset.format === "gif" ? "gif" : "png";
+        button.setAttribute("aria-label", `${button.textContent}: ${item.name}.${extension}`);
+    }
 }
 
 // The smallest whole step at which a frame's picture holds at most `most` pixels.
@@ -372,14 +377,15 @@ function pause(item) {
     $(".play", item.element).setAttribute("aria-pressed", "false");
 }
 
-// Frames a second: a whole number from 1 to 60; empty is the default, 10.
+// Frames a second: a whole number from 1 to 50, as GIF's delays allow;
+// empty is the default, 10.
 // Anything else is shown as invalid, and the rate stays as it was.
 let lastRate = 10;
 function rate() {
     const field = $("#rate");
     const text = field.value.trim();
     const value = text === "" ? 10 : Number(text);
-    const valid = Number.isInteger(value) && value >= 1 && value <= 60 && field.validity.valid;
+    const valid = Number.isInteger(value) && value >= 1 && value <= 50 && field.validity.valid;
     field.setAttribute("aria-invalid", String(!valid));
     $("#rate-problem").hidden = valid;
     if (valid) lastRate = value;
@@ -413,6 +419,14 @@ async function makeSheet(item) {
     links.firstChild.focus();
 }
 
+// One animated picture of the card's file, at the rate set and see-through as chosen.
+async function animate(button, item) {
+    const made = await ask("animate", {file: item.file, format: button.dataset.format,
+                                       transparent: $("#see-through").checked, fps: rate()});
+    if (made.failure || made.error) return say(made.failure ?? made.error);
+    download(made.name, made.bytes, made.name.endsWith(".gif") ? "image/gif" : "image/apng");
+}
+
 // Each file in a folder of its own, as tirvane-cli lays out a collection; one
 // file alone at the top. The button keeps the focus while the ZIP is made.
 async function downloadZip(button, items, name) {
@@ -420,7 +434,8 @@ async function downloadZip(button, items, name) {
     button.setAttribute("aria-disabled", "true");
     say("Making the ZIP…");
     const files = items.map((item) => ({path: item.shownName, file: item.file}));
-    const answer = await ask("zip", {files, choice: $("#zip-format").value});
+    const answer = await ask("zip", {files, choice: $("#zip-format").value, transparent: $("#see-through").checked,
+                                     fps: rate()});
     button.setAttribute("aria-disabled", "false");
     if (answer.failure) return say(answer.failure);
     download(name, answer.zip, "application/zip");
@@ -501,6 +516,7 @@ $("#cards").addEventListener("click", (event) => {
     if (!item) return;
     if (event.target.matches(".make-sheet")) makeSheet(item);
     else if (event.target.matches(".card-zip")) downloadZip(event.target, [item], `${item.name}.zip`);
+    else if (event.target.matches(".animate")) animate(event.target, item);
     else if (event.target.matches(".remove")) remove(item);
     else if (event.target.matches(".previous-page")) turnPage(item, -1);
     else if (event.target.matches(".next-page")) turnPage(item, 1);

@@ -22,7 +22,17 @@ const zipChoices = {
     "png": {format: "png"},
     "png-transparent": {format: "png", transparent: true},
     "sheet": {sheet: true, transparent: true},
+    "gif": {animate: true, format: "gif"},
+    "apng": {animate: true, format: "apng"},
 };
+
+// One file's pictures for the ZIP, named where the ZIP puts them.
+function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, {transparent, fps}) {
+    if (sheet) return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, ...options}).pictures;
+    if (!animate) return tirvane.extract(bytes, {folder: entry.folder, ...options}).pictures;
+    const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, ...options});
+    return made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
+}
 
 // Lets the messages that came meanwhile be answered.
 const pause = () => new Promise((resume) => setTimeout(resume, 0));
@@ -84,13 +94,15 @@ const requests = {
     },
     sheet: async (tirvane, {file, transparent, padding}) =>
         tirvane.sheet(await bytesOf(file), {name: sheetName(tirvane, file), transparent, padding}),
+    // One animated picture, as tirvane-cli -f gif or -f apng makes it.
+    animate: async (tirvane, {file, format, transparent, fps}) =>
+        tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps}),
     // Every file's pictures where tirvane-cli would write them: the core lays
     // them out from the paths as chosen, and names each picture.
-    zip: async (tirvane, {files, choice}) => {
+    zip: async (tirvane, {files, choice, transparent, fps}) => {
         const layout = tirvane.layout(files.map(({path}) => path));
         if (layout.error !== null) return {failure: layout.error};
         const fileAt = new Map(files.map(({path, file}) => [path, file]));
-        const {sheet, ...options} = zipChoices[choice];
         const entries = {};
         const refused = [];
         for (const entry of layout.entries) {
@@ -99,9 +111,8 @@ const requests = {
                 continue;
             }
             const bytes = await bytesOf(fileAt.get(entry.path));
-            const {pictures} = sheet ? tirvane.sheet(bytes, {name: entry.sheet ?? undefined, ...options})
-                                     : tirvane.extract(bytes, {folder: entry.folder, ...options});
-            for (const picture of pictures) entries[picture.name] = picture.bytes;
+            for (const picture of picturesOf(tirvane, bytes, entry, zipChoices[choice], {transparent, fps}))
+                entries[picture.name] = picture.bytes;
         }
         // Bitmaps shrink well; PNG is compressed already.
         return {zip: tirvaneFflate.zipSync(entries, {level: choice === "bmp" ? 1 : 0}), refused};
@@ -115,6 +126,7 @@ function transferables(answer) {
     if (answer.picture) buffers.push(answer.picture.bytes.buffer);
     buffers.push(...(answer.bitmaps ?? []).filter(Boolean));
     if (answer.zip) buffers.push(answer.zip.buffer);
+    if (answer.bytes) buffers.push(answer.bytes.buffer);
     return buffers;
 }
 

@@ -153,6 +153,35 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("the sprite sheet and its atlas, as tirvane-cli --sheet -t makes them", [true, true],
           [pixels(madeHere["ball.png"]) === pixels(sheet["ball.png"]), madeHere["ball.json"].toString() === atlas]);
 
+    // The animations: Chromium's own decoder composes every frame of both, and
+    // each is the frame tirvane-cli -f png -t writes (the sample's frames fill the canvas).
+    const animations = await downloadsOf(["ball.gif", "ball.png"], async () => {
+        for (const button of await page.$$(".card .animate")) await button.click();
+    });
+    check("the card's GIF: tirvane-cli -f gif -t's bytes", true,
+          Buffer.compare(animations["ball.gif"], cliWrites([ball], "-f", "gif", "-t").files["ball.gif"]) === 0);
+    const composed = await page.evaluate(async (animated) => {
+        const framesOf = async (base64, type) => {
+            const decoder = new ImageDecoder({data: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)), type});
+            await decoder.tracks.ready;
+            const frames = [];
+            for (let i = 0; i < decoder.tracks.selectedTrack.frameCount; ++i) {
+                const {image} = await decoder.decode({frameIndex: i});
+                const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+                canvas.getContext("2d").drawImage(image, 0, 0);
+                image.close();
+                let text = "";
+                for (const byte of canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data) text += String.fromCharCode(byte);
+                frames.push(`${canvas.width}x${canvas.height}:${btoa(text)}`);
+            }
+            return frames;
+        };
+        return [await framesOf(animated[0], "image/gif"), await framesOf(animated[1], "image/apng")];
+    }, [animations["ball.gif"].toString("base64"), animations["ball.png"].toString("base64")]);
+    const framesWritten = Array.from({length: 8}, (_, f) => pixels(png[`${f + 1}.png`]));
+    check("the GIF and the animated PNG, each frame as Chromium composes it: tirvane-cli's frames", [true, true],
+          composed.map((frames) => JSON.stringify(frames) === JSON.stringify(framesWritten)));
+
     const zip = await downloadZip(page, "bmp");
     const bitmaps = cliWrites([ball]).files;
     check("the ZIP of one file: its bitmaps at the top, byte for byte tirvane-cli's",
