@@ -269,6 +269,53 @@ void MeasurePng(const std::string& cli, const fs::path& work)
     }
 }
 
+// The pictures tirvane-cli -f png wrote, in frame order.
+std::vector<std::string> FramesIn(const fs::path& directory, unsigned frames)
+{
+    std::vector<std::string> names;
+    for (unsigned n = 1; n <= frames; ++n) names.push_back((directory / (std::to_string(n) + ".png")).string());
+    return names;
+}
+
+// GIF and animated PNG against -f png -t, and against the usual way: -f png -t
+// then ImageMagick's convert for GIF, apngasm for APNG; the GIF's size also
+// against gifsicle -O3 of ImageMagick's.
+void MeasureAnimations(const std::string& cli, const fs::path& work)
+{
+    if (std::system("command -v convert && command -v gifsicle && command -v apngasm") != 0) return;
+    std::printf("\nAnimations: tirvane-cli -f gif -t and -f apng -t against -f png -t, and against -f png -t then\n"
+                "convert -delay 10 -loop 0 -dispose background (GIF) or apngasm (APNG); sizes in KB.\n");
+    std::printf("%-8s %8s %8s %8s %10s %10s %8s %8s %8s %8s %8s\n", "file", "png ms", "gif ms", "apng ms", "IM gif ms",
+                "apngasm ms", "gif KB", "IM KB", "-O3 KB", "apng KB", "asm KB");
+    const fs::path png = work / "anim-png", gif = work / "anim-gif", apng = work / "anim-apng";
+    for (const auto& [name, frames] : {std::pair{"typical", 100u}, std::pair{"large", 100u}}) {
+        const std::string input = (work / (std::string(name) + ".bam")).string();
+        const double pngSeconds = BestRunSeconds({cli, "-q", "-f", "png", "-t", "-o", png.string(), input}, png, 3);
+        const double gifSeconds = BestRunSeconds({cli, "-q", "-f", "gif", "-t", "-o", gif.string(), input}, gif, 3);
+        const double apngSeconds = BestRunSeconds({cli, "-q", "-f", "apng", "-t", "-o", apng.string(), input}, apng, 3);
+        fs::remove_all(png);
+        const double madePng = RunSeconds({cli, "-q", "-f", "png", "-t", "-o", png.string(), input});
+        std::vector<std::string> convert = {"/bin/sh", "-c",
+                                            "exec convert -delay 10 -loop 0 -dispose background \"$@\"", "convert"};
+        for (const std::string& frame : FramesIn(png, frames)) convert.push_back(frame);
+        const fs::path theirGif = work / "imagemagick.gif", optimized = work / "gifsicle.gif";
+        convert.push_back(theirGif.string());
+        const double imageMagick = madePng + RunSeconds(convert);
+        RunSeconds(
+            {"/bin/sh", "-c", "exec gifsicle -O3 \"$1\" -o \"$2\"", "gifsicle", theirGif.string(), optimized.string()});
+        std::vector<std::string> assemble = {"/bin/sh", "-c", "exec apngasm \"$@\" 1 10 >/dev/null", "apngasm"};
+        const fs::path theirApng = work / "apngasm.png";
+        assemble.push_back(theirApng.string());
+        for (const std::string& frame : FramesIn(png, frames)) assemble.push_back(frame);
+        const double apngasm = madePng + RunSeconds(assemble);
+        const auto kb = [](const fs::path& file) { return fs::exists(file) ? fs::file_size(file) / 1e3 : 0.0; };
+        std::printf("%-8s %8.1f %8.1f %8.1f %10.1f %10.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", name, pngSeconds * 1e3,
+                    gifSeconds * 1e3, apngSeconds * 1e3, imageMagick * 1e3, apngasm * 1e3,
+                    kb(gif / (std::string(name) + ".gif")), kb(theirGif), kb(optimized),
+                    kb(apng / (std::string(name) + ".png")), kb(theirApng));
+    }
+}
+
 // A sprite sheet of every frame against a PNG file of each, and the sheet's
 // memory against its own size.
 void MeasureSheet(const std::string& cli, const fs::path& work)
@@ -402,6 +449,7 @@ int main(int argc, char** argv)
         MeasureAgainstCopy(cli, work);
         MeasurePng(cli, work);
         MeasureSheet(cli, work);
+        MeasureAnimations(cli, work);
         MeasureCollection(cli, work);
     }
     if (std::getenv("TIRVANE_BENCH_KEEP") == nullptr) fs::remove_all(work);

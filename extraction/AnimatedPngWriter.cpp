@@ -48,7 +48,8 @@ std::vector<std::uint8_t> TAnimatedPngWriter::Finish()
     header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no filter choice, no interlace
     PutChunk(png, "IHDR", header);
     std::vector<std::uint8_t> colours;
-    for (const auto& colour : PngColours(palette_, highest_ + 1u)) colours.insert(colours.end(), colour.begin(), colour.end());
+    for (const auto& colour : PngColours(palette_, highest_ + 1u))
+        colours.insert(colours.end(), colour.begin(), colour.end());
     PutChunk(png, "PLTE", colours);
     const std::uint8_t seeThrough[] = {0};  // index 0 alone
     if (transparent_) PutChunk(png, "tRNS", seeThrough);

@@ -154,8 +154,10 @@ TGifWriter::TGifWriter(std::uint32_t width, std::uint32_t height, const TBamPale
 
 void TGifWriter::Add(const std::vector<std::uint8_t>& canvas, std::uint16_t delay)
 {
-    if (any_) Write(&canvas);
-    else first_ = canvas;
+    if (any_)
+        Write(&canvas);
+    else
+        first_ = canvas;
     any_ = true;
     pending_ = canvas;
     pendingDelay_ = delay;
@@ -177,11 +179,14 @@ std::vector<std::uint8_t> TGifWriter::Finish()
 void TGifWriter::Write(const std::vector<std::uint8_t>* next)
 {
     TRectangle place{0, 0, width_, height_};
-    if (!shown_.empty()) place = ChangedRectangle(shown_, pending_, width_);
-    else if (transparent_) place = PaintedRectangle(pending_, width_);
+    if (!shown_.empty())
+        place = ChangedRectangle(shown_, pending_, width_);
+    else if (transparent_)
+        place = PaintedRectangle(pending_, width_);
     bool clearAfter = false;
     if (transparent_) {
-        for (std::size_t i = 0; i < pending_.size() && !clearAfter; ++i) clearAfter = pending_[i] != 0 && (*next)[i] == 0;
+        for (std::size_t i = 0; i < pending_.size() && !clearAfter; ++i)
+            clearAfter = pending_[i] != 0 && (*next)[i] == 0;
         // The disposal clears the frame's rectangle: it must hold all that is painted.
         if (clearAfter) place = Union(place, PaintedRectangle(pending_, width_));
     }
@@ -200,6 +205,8 @@ void TGifWriter::Write(const std::vector<std::uint8_t>* next)
     Put16(bytes_, place.Height);
     bytes_.push_back(0);
     PutImageData(bytes_, pending_, width_, place);
-    if (clearAfter) shown_.clear();
-    else shown_ = pending_;
+    if (clearAfter)
+        shown_.clear();
+    else
+        shown_ = pending_;
 }

@@ -15,7 +15,10 @@ TPictureFormat FormatNamed(const std::string& name)
     throw EUsage("--format is bmp, png, gif or apng, not \"" + name + "\"");
 }
 
-bool IsAnimation(TPictureFormat format) { return format == TPictureFormat::Gif || format == TPictureFormat::AnimatedPng; }
+bool IsAnimation(TPictureFormat format)
+{
+    return format == TPictureFormat::Gif || format == TPictureFormat::AnimatedPng;
+}
 
 // Browsers show a GIF delay under 2 hundredths of a second as 10.
 std::uint32_t CheckedFps(double fps)

@@ -3,11 +3,15 @@
 // writes one bitmap per frame, each of the size its frame entry gives, or
 // fails with one of the program's own failures; no other exception leaves
 // it, and no temporary file stays behind. A run to see-through PNG files
-// ends the same way, with one PNG file per frame.
+// ends the same way, with one PNG file per frame. The GIF of the bytes is
+// whole or one of the program's failures, and made only when every frame
+// decodes.
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "LittleEndian.h"
+#include "PictureSink.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +84,48 @@ long PngOutcome(const fs::path& input, const fs::path& output)
     }
 }
 
+// The canvas of the frames whose entries lie in the bytes, in pixels; 0
+// when one lies beyond them.
+std::uint64_t CanvasPixels(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 24) return 0;
+    std::uint64_t width = 1, height = 1;
+    for (unsigned n = 1; n <= LittleEndian16(data + 8); ++n) {
+        const std::uint64_t entry = LittleEndian32(data + 12) + 12ull * (n - 1);
+        if (entry + 4 > size) return 0;
+        width = std::max<std::uint64_t>(width, LittleEndian16(data + entry));
+        height = std::max<std::uint64_t>(height, LittleEndian16(data + entry + 2));
+    }
+    return width * height;
+}
+
+// The GIF from the bytes in memory: true when it was made, and then whole.
+bool GifMade(const std::uint8_t* data, std::size_t size)
+{
+    TRequest request;
+    request.Format = "gif";
+    request.Transparent = true;
+    TRunOptions options;
+    options.Product = CheckedProduct(request);
+    TMemorySink sink;
+    try {
+        TCheckedFile input = TCheckedFile::OverBytes({data, size});
+        ExtractBamAnimation(input, "animation", sink, options);
+    } catch (const EInOutError& failure) {
+        Require(failure.ErrorCode() == IoCode::ReadBeyondEnd || failure.ErrorCode() == IoCode::NegativeSeek,
+                "an animation's failure the input explains");
+        return false;
+    } catch (const ERangeError&) {
+        return false;
+    } catch (const EOutOfMemory&) {
+        return false;
+    }
+    const std::vector<std::uint8_t>& gif = sink.Pictures().front().second;
+    Require(gif.size() > 6 + 7 + 768 && std::string(gif.begin(), gif.begin() + 6) == "GIF89a" && gif.back() == 0x3B,
+            "a whole GIF");
+    return true;
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -92,6 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     const long png = PngOutcome(input, WorkDirectory() / "png");
+    // Canvases of a few million pixels at most keep the fuzzer's memory within its limit.
+    const std::uint64_t canvas = CanvasPixels(data, size);
+    if (canvas > 0 && canvas <= 4'000'000 && GifMade(data, size))
+        Require(png >= 0, "an animation made only when every frame decodes");
     try {
         const std::size_t frames = ExtractBamFrames(input.string(), output.string()).Pictures;
         Require(png == static_cast<long>(frames), "the PNG run writes as many pictures");

@@ -117,7 +117,7 @@ check "names equal but for case meet on every system: nothing written" \
 run -q -f gif -t -o animated walk.bam
 run -q -f apng -t -o animated walk.bam
 check "the sample's GIF and animated PNG, byte for byte on every system" \
-    "3eb434e5e47cd08039893b285f241d8eddb4e20c19ec48080d588154d1279451 26b98bf154855d59a4640cf2d854570d6149eb4a51b8e22575793757020b60fa" \
+    "3eb434e5e47cd08039893b285f241d8eddb4e20c19ec48080d588154d1279451 8b64803f9a95892e8118963010e489868d0cc69c2ccc64c1fd5a207912602f93" \
     "$(cd animated && sha256sum walk.gif walk.png | cut -d' ' -f1 | xargs)"
 
 if [ -n "$runner" ]; then

@@ -76,7 +76,7 @@ check "a full disk: status" 1 "$?"
 check "a full disk: message" "Zu wenig Speicherplatz." "$(cat "$work/err")"
 check "a full disk leaves no temporary file" "" "$(ls "$work/small")"
 
-for usage in "" "-o" "--frobnicate x.bam" "-o dir" "-j 0 x.bam" "--json x.bam" "-o '' x.bam" "''" "-f gif x.bam"; do
+for usage in "" "-o" "--frobnicate x.bam" "-o dir" "-j 0 x.bam" "--json x.bam" "-o '' x.bam" "''" "-f webp x.bam" "--fps 5 x.bam"; do
     eval "run $usage"
     check "usage error $usage: status" 2 "$status"
     check "usage error $usage: names the usage" "Usage: tirvane-cli [OPTIONS] INPUT..." "$(grep -o '^Usage: [^ ]* [^ ]* [^ ]*' <<<"$err")"
