@@ -29,6 +29,7 @@ const std::vector<std::uint8_t>& TAnimationFrames::Canvas(unsigned frameNumber)
     if (frameNumber > header_.FrameCount) return canvas_;
     const TBamFrameEntry entry = ReadFrameEntry(input_, header_, frameNumber);
     DecodeFrame(input_, entry, palette_, buffer_);
+    if (buffer_.Count() == 0) return canvas_;  // a frame of no pixels holds no rows
     const std::uint32_t left = (width_ - entry.Width) / 2, top = (height_ - entry.Height) / 2;
     for (std::uint32_t y = 0; y < entry.Height; ++y)
         std::memcpy(canvas_.data() + std::size_t{top + y} * width_ + left, buffer_.IndexRow(y), entry.Width);

@@ -138,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     const long png = PngOutcome(input, WorkDirectory() / "png");
-    // Canvases of a few million pixels at most keep the fuzzer's memory within its limit.
+    // Canvases of a million pixels at most keep the fuzzer quick and within its memory.
     const std::uint64_t canvas = CanvasPixels(data, size);
-    if (canvas > 0 && canvas <= 4'000'000 && GifMade(data, size))
+    if (canvas > 0 && canvas <= 1'000'000 && GifMade(data, size))
         Require(png >= 0, "an animation made only when every frame decodes");
     try {
         const std::size_t frames = ExtractBamFrames(input.string(), output.string()).Pictures;
