@@ -63,8 +63,8 @@ struct TParser {
         app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its JSON atlas for each file");
         paddingOption =
             app.add_option("--padding", padding, "with --sheet: N pixels between frames (default 1)")->option_text("N");
-        fpsOption = app.add_option("--fps", fps, "with gif or apng: N frames a second, 1 to 50 (default 10)")
-                        ->option_text("N");
+        fpsOption =
+            app.add_option("--fps", fps, "with gif or apng: N frames a second, 1 to 50 (default 10)")->option_text("N");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }

@@ -22,11 +22,11 @@ void TAnimatedPngWriter::Add(const std::vector<std::uint8_t>& canvas)
     // its pixels replacing those under it, see-through ones too (blend source).
     std::vector<std::uint8_t> control;
     PutBigEndian32(control, sequence_++);
-    for (const std::uint32_t value : {place.Width, place.Height, place.Left, place.Top}) PutBigEndian32(control, value);
+    for (const std::uint32_t value : {place.Width, place.Height, place.X, place.Y}) PutBigEndian32(control, value);
     control.insert(control.end(), {0, 1, static_cast<std::uint8_t>(fps_ >> 8), static_cast<std::uint8_t>(fps_), 0, 0});
     PutChunk(chunks_, "fcTL", control);
 
-    const std::uint8_t* first = canvas.data() + std::size_t{place.Top} * width_ + place.Left;
+    const std::uint8_t* first = canvas.data() + std::size_t{place.Y} * width_ + place.X;
     const std::vector<std::uint8_t> data = Deflate(Scanlines(first, place.Width, place.Height, width_));
     if (previous_.empty()) {
         PutChunk(chunks_, "IDAT", data);

@@ -80,8 +80,8 @@ TRectangle Union(const TRectangle& a, const TRectangle& b)
 {
     if (a.Width == 0) return b;
     if (b.Width == 0) return a;
-    const std::uint32_t left = std::min(a.Left, b.Left), top = std::min(a.Top, b.Top);
-    const std::uint32_t right = std::max(a.Left + a.Width, b.Left + b.Width);
-    const std::uint32_t bottom = std::max(a.Top + a.Height, b.Top + b.Height);
+    const std::uint32_t left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
+    const std::uint32_t right = std::max(a.X + a.Width, b.X + b.Width);
+    const std::uint32_t bottom = std::max(a.Y + a.Height, b.Y + b.Height);
     return {left, top, right - left, bottom - top};
 }

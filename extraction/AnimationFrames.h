@@ -4,16 +4,11 @@
 #pragma once
 
 #include "BamFile.h"
+#include "Rectangle.h"
 
 #include <cstdint>
 #include <vector>
 
-struct TRectangle {
-    std::uint32_t Left = 0;
-    std::uint32_t Top = 0;
-    std::uint32_t Width = 0;
-    std::uint32_t Height = 0;
-};
 
 class TAnimationFrames {
 public:

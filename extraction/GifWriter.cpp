@@ -88,8 +88,8 @@ void PutImageData(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t
     unsigned size = MinimumCodeSize + 1, last = EndCode;  // the last code given out
     codes.Put(ClearCode, size);
     int current = -1;
-    for (std::uint32_t y = place.Top; y < place.Top + place.Height; ++y) {
-        const std::uint8_t* row = canvas.data() + std::size_t{y} * width + place.Left;
+    for (std::uint32_t y = place.Y; y < place.Y + place.Height; ++y) {
+        const std::uint8_t* row = canvas.data() + std::size_t{y} * width + place.X;
         for (std::uint32_t x = 0; x < place.Width; ++x) {
             const std::uint8_t index = row[x];
             if (current < 0) {
@@ -199,8 +199,8 @@ void TGifWriter::Write(const std::vector<std::uint8_t>* next)
     bytes_.insert(bytes_.end(), {0, 0});
     // Image descriptor: its place, no colour table of its own, not interlaced.
     bytes_.push_back(0x2C);
-    Put16(bytes_, place.Left);
-    Put16(bytes_, place.Top);
+    Put16(bytes_, place.X);
+    Put16(bytes_, place.Y);
     Put16(bytes_, place.Width);
     Put16(bytes_, place.Height);
     bytes_.push_back(0);

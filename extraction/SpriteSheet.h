@@ -5,6 +5,7 @@
 
 #include "BamFile.h"
 #include "Product.h"
+#include "Rectangle.h"
 
 #include <cstdint>
 #include <string>
@@ -14,12 +15,8 @@
 // What current graphics processors load as one texture.
 constexpr std::uint32_t MostSheetSide = 16384;
 
-struct TSheetPlace {
-    std::uint32_t X = 0;
-    std::uint32_t Y = 0;
-    std::uint32_t Width = 0;
-    std::uint32_t Height = 0;
-};
+// Where a frame lies on the sheet.
+using TSheetPlace = TRectangle;
 
 struct TSheetLayout {
     std::uint32_t Width = 1;
