@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-
 class TAnimationFrames {
 public:
     // Reads the header, the palette and every frame entry of the open file.
