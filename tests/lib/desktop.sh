@@ -13,8 +13,10 @@ cleanup() {
 trap cleanup EXIT
 
 # Waits up to SECONDS (default 10) for a command to succeed.
+# A generous deadline: it is reached only when the test fails anyway, and a
+# loaded machine (another test beside this one) may take a while to show a window.
 eventually() {
-    local tries=$((${SECONDS_TO_WAIT:-10} * 10))
+    local tries=$((${SECONDS_TO_WAIT:-60} * 10))
     for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
     return 1
 }
