@@ -12,7 +12,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to SECONDS (default 10) for a command to succeed.
+# Waits up to SECONDS_TO_WAIT seconds (default 60) for a command to succeed.
 # A generous deadline: it is reached only when the test fails anyway, and a
 # loaded machine (another test beside this one) may take a while to show a window.
 eventually() {
