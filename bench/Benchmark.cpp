@@ -282,7 +282,7 @@ std::vector<std::string> FramesIn(const fs::path& directory, unsigned frames)
 // against gifsicle -O3 of ImageMagick's.
 void MeasureAnimations(const std::string& cli, const fs::path& work)
 {
-    if (std::system("command -v convert && command -v gifsicle && command -v apngasm >/dev/null") != 0) return;
+    if (std::system("{ command -v convert && command -v gifsicle && command -v apngasm; } >/dev/null") != 0) return;
     std::printf("\nAnimations: tirvane-cli -f gif -t and -f apng -t against -f png -t, and against -f png -t then\n"
                 "convert -delay 10 -loop 0 -dispose background (GIF) or apngasm (APNG); sizes in KB.\n");
     std::printf("%-8s %8s %8s %8s %10s %10s %8s %8s %8s %8s %8s\n", "file", "png ms", "gif ms", "apng ms", "IM gif ms",
