@@ -25,6 +25,16 @@ TRunOptions Options(const TSettings& settings, std::size_t files, const TInterru
     return options;
 }
 
+// One file of a collection, into the folder or under the name it was given.
+TRunOutcome Extract(const TSettings& settings, const TInputFile& file, const TRunOptions& options)
+{
+    if (settings.product.Kind == TProductKind::Sheet)
+        return ExtractBamSheet(file.path, settings.outputDirectory, file.folder, options);
+    if (settings.product.Kind == TProductKind::Animation)
+        return ExtractBamAnimation(file.path, settings.outputDirectory, file.folder, options);
+    return ExtractBamFrames(file.path, PathInside(settings.outputDirectory, file.folder), options);
+}
+
 // After the work: when it was interrupted, says what was finished and ends
 // the program as the interruption would have.
 void EndIfInterrupted(const TInterruption& interruption, const std::string& finished)
@@ -68,17 +78,8 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
         const TInputFile& file = files[i];
         if (!file.failure.empty()) return reporter.FileDone(i, file.failure);
         try {
-            // A sheet or an animation is one picture: once begun, it is finished.
-            if (settings.product.Kind == TProductKind::Sheet) {
-                ExtractBamSheet(file.path, settings.outputDirectory, file.folder, options);
-                reporter.FileDone(i, {});
-            } else if (settings.product.Kind == TProductKind::Animation) {
-                ExtractBamAnimation(file.path, settings.outputDirectory, file.folder, options);
-                reporter.FileDone(i, {});
-            } else if (!ExtractBamFrames(file.path, PathInside(settings.outputDirectory, file.folder), options)
-                            .Stopped) {
-                reporter.FileDone(i, {});
-            }
+            // A file stopped part-way is not done: it counts as neither extracted nor failed.
+            if (!Extract(settings, file, options).Stopped) reporter.FileDone(i, {});
         } catch (const std::exception& failure) {
             reporter.FileDone(i, ShownMessage(failure.what()));
         }

@@ -1,63 +1,100 @@
 #include "AnimatedPngWriter.h"
 
 #include "PngChunks.h"
-#include "PngWriter.h"
 
 #include <algorithm>
 
-TAnimatedPngWriter::TAnimatedPngWriter(std::uint32_t width, std::uint32_t height, unsigned frames,
-                                       const TBamPalette& palette, bool transparentRuns, unsigned fps)
-    : width_(width), height_(height), frames_(frames), palette_(palette), transparent_(transparentRuns), fps_(fps)
-{
+namespace {
+
+// A frame's compressed image data as chunks: IDAT for the default image,
+// then fdAT, each of those with its sequence number.
+class TImageDataChunks : public TByteOutput {
+public:
+    static constexpr std::size_t Most = 1024 * 1024;
+
+    TImageDataChunks(TBufferedOutput& out, std::uint32_t* sequence) : out_(out), sequence_(sequence) {}
+    void Write(std::span<const std::uint8_t> bytes) override
+    {
+        while (!bytes.empty()) {
+            const std::size_t part = std::min(bytes.size(), Most - data_.size());
+            data_.insert(data_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(part));
+            bytes = bytes.subspan(part);
+            if (data_.size() == Most) Flush();
+        }
+    }
+    void Flush()
+    {
+        if (data_.empty()) return;
+        if (sequence_ == nullptr) {
+            PutChunk(out_.Bytes(), "IDAT", data_);
+        } else {
+            std::vector<std::uint8_t> numbered;
+            numbered.reserve(4 + data_.size());
+            PutBigEndian32(numbered, (*sequence_)++);
+            numbered.insert(numbered.end(), data_.begin(), data_.end());
+            PutChunk(out_.Bytes(), "fdAT", numbered);
+        }
+        data_.clear();
+        out_.Spill();
+    }
+
+private:
+    TBufferedOutput& out_;
+    std::uint32_t* sequence_;  // null for IDAT
+    std::vector<std::uint8_t> data_;
+};
+
 }
 
-void TAnimatedPngWriter::Add(const std::vector<std::uint8_t>& canvas)
+TAnimatedPngWriter::TAnimatedPngWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canvas_(canvas), out_(out)
 {
-    TRectangle place{0, 0, width_, height_};
-    if (sequence_ > 0) place = ChangedRectangle(previous_, canvas, width_);
-    if (place.Width == 0) place = {0, 0, 1, 1};  // nothing changed: one pixel, as it was
-    highest_ = std::max(highest_, *std::max_element(canvas.begin(), canvas.end()));
+    PutPngHeader(out_.Bytes(), canvas.Width, canvas.Height, canvas.Colours, canvas.TransparentIndex0);
+    std::vector<std::uint8_t> animation;
+    PutBigEndian32(animation, canvas.FrameCount);
+    PutBigEndian32(animation, 0);  // played forever
+    PutChunk(out_.Bytes(), "acTL", animation);
+}
 
-    // fcTL: its place, shown 1/fps s, left as it is after (dispose none),
-    // its pixels replacing those under it, see-through ones too (blend source).
+void TAnimatedPngWriter::Add(const TCanvasFrame& frame, std::uint32_t ticks)
+{
+    const TCanvasFrame previous = previous_.View();
+    const TRectangle place = AtLeastOnePixel(RectangleToSend(any_ ? &previous : nullptr, frame, canvas_, false));
+
+    // fcTL: its place, shown ticks / ticks a second, left as it is after
+    // (dispose none), its pixels replacing those under it, see-through ones
+    // too (blend source).
     std::vector<std::uint8_t> control;
     PutBigEndian32(control, sequence_++);
     for (const std::uint32_t value : {place.Width, place.Height, place.X, place.Y}) PutBigEndian32(control, value);
-    control.insert(control.end(), {0, 1, static_cast<std::uint8_t>(fps_ >> 8), static_cast<std::uint8_t>(fps_), 0, 0});
-    PutChunk(chunks_, "fcTL", control);
+    const auto delay = static_cast<std::uint16_t>(std::min<std::uint32_t>(ticks, 65535));
+    const auto unit = static_cast<std::uint16_t>(canvas_.TicksPerSecond);
+    control.insert(control.end(), {static_cast<std::uint8_t>(delay >> 8), static_cast<std::uint8_t>(delay),
+                                   static_cast<std::uint8_t>(unit >> 8), static_cast<std::uint8_t>(unit), 0, 0});
+    PutChunk(out_.Bytes(), "fcTL", control);
 
-    const std::uint8_t* first = canvas.data() + std::size_t{place.Y} * width_ + place.X;
-    const std::vector<std::uint8_t> data = Deflate(Scanlines(first, place.Width, place.Height, width_));
-    if (previous_.empty()) {
-        PutChunk(chunks_, "IDAT", data);
-    } else {
-        std::vector<std::uint8_t> frameData;
-        PutBigEndian32(frameData, sequence_++);
-        frameData.insert(frameData.end(), data.begin(), data.end());
-        PutChunk(chunks_, "fdAT", frameData);
+    TImageDataChunks chunks(out_, any_ ? &sequence_ : nullptr);
+    TDeflateStream deflate(chunks);
+    const std::size_t line = std::size_t{place.Width} + 1;
+    rows_.clear();
+    for (std::uint32_t y = place.Y; y < place.Bottom(); ++y) {
+        rows_.resize(rows_.size() + line);
+        std::uint8_t* row = rows_.data() + rows_.size() - line;
+        row[0] = 0;  // no filter: filtering indices makes nothing smaller
+        frame.CopyRow(y, place.X, place.Width, row + 1);
+        if (rows_.size() >= TBufferedOutput::Piece) {
+            deflate.Write(rows_);
+            rows_.clear();
+        }
     }
-    previous_ = canvas;
+    deflate.Write(rows_);
+    deflate.Finish();
+    chunks.Flush();
+    previous_.Keep(frame);
+    any_ = true;
 }
 
-std::vector<std::uint8_t> TAnimatedPngWriter::Finish()
+void TAnimatedPngWriter::Finish()
 {
-    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    PutBigEndian32(header, width_);
-    PutBigEndian32(header, height_);
-    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no filter choice, no interlace
-    PutChunk(png, "IHDR", header);
-    std::vector<std::uint8_t> colours;
-    for (const auto& colour : PngColours(palette_, highest_ + 1u))
-        colours.insert(colours.end(), colour.begin(), colour.end());
-    PutChunk(png, "PLTE", colours);
-    const std::uint8_t seeThrough[] = {0};  // index 0 alone
-    if (transparent_) PutChunk(png, "tRNS", seeThrough);
-    std::vector<std::uint8_t> animation;
-    PutBigEndian32(animation, frames_);
-    PutBigEndian32(animation, 0);  // played forever
-    PutChunk(png, "acTL", animation);
-    png.insert(png.end(), chunks_.begin(), chunks_.end());
-    PutChunk(png, "IEND", {});
-    return png;
+    PutChunk(out_.Bytes(), "IEND", {});
+    out_.Flush();
 }

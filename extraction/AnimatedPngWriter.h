@@ -1,32 +1,25 @@
-// An animated PNG of palette-indexed canvases: the indexed PNG of the frame
-// encoders (PLTE, and tRNS with index 0 see-through) with the animation
-// chunks, acTL, fcTL and fdAT, that libspng and the Windows Imaging Component
-// do not write. The first canvas is the default image, so that a viewer
-// without animation shows it. Each frame after it replaces only the
-// rectangle that changed, see-through pixels included, and leaves the rest.
+// An animated PNG: the indexed PNG of the frame encoders (PLTE of all 256
+// colours, and tRNS with index 0 see-through) with the animation chunks,
+// acTL, fcTL and fdAT, that libspng and the Windows Imaging Component do not
+// write. The first frame is the default image, so that a viewer without
+// animation shows it. Each frame after it replaces only the rectangle that
+// changed, see-through pixels included, and leaves the rest. Its image data
+// is deflated as it is made and goes out in chunks of at most a MiB.
 #pragma once
 
-#include "AnimationFrames.h"
+#include "AnimationWriter.h"
 
-#include <cstdint>
-#include <vector>
-
-class TAnimatedPngWriter {
+class TAnimatedPngWriter : public TAnimationWriter {
 public:
-    TAnimatedPngWriter(std::uint32_t width, std::uint32_t height, unsigned frames, const TBamPalette& palette,
-                       bool transparentRuns, unsigned fps);
-    void Add(const std::vector<std::uint8_t>& canvas);
-    std::vector<std::uint8_t> Finish();
+    TAnimatedPngWriter(const TAnimationCanvas& canvas, TByteOutput& out);
+    void Add(const TCanvasFrame& frame, std::uint32_t ticks) override;
+    void Finish() override;
 
 private:
-    std::uint32_t width_;
-    std::uint32_t height_;
-    unsigned frames_;
-    const TBamPalette& palette_;
-    bool transparent_;
-    unsigned fps_;
-    std::vector<std::uint8_t> chunks_;  // every frame's fcTL and image data
-    std::vector<std::uint8_t> previous_;
+    TAnimationCanvas canvas_;
+    TBufferedOutput out_;
+    TKeptFrame previous_;
+    bool any_ = false;
     std::uint32_t sequence_ = 0;
-    std::uint8_t highest_ = 0;
+    std::vector<std::uint8_t> rows_;  // the scanlines waiting for deflate
 };

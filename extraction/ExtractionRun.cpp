@@ -1,8 +1,10 @@
 #include "ExtractionRun.h"
 
 #include "AnimatedPngWriter.h"
+#include "AnimationFrames.h"
 #include "BamFile.h"
 #include "BitmapWriter.h"
+#include "Failures.h"
 #include "FrameSource.h"
 #include "GifWriter.h"
 #include "OutputDirectory.h"
@@ -10,6 +12,8 @@
 #include "SpriteSheet.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <span>
 #include <thread>
 #include <vector>
@@ -29,19 +33,45 @@ std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TBamPale
 // The last part of a name with folders.
 std::string LastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
 
+bool StopRequested(const TRunOptions& options) { return options.StopRequested && options.StopRequested(); }
+
+// Whatever asked for the memory, its failure is the program's own message.
+template <class TWork>
+TRunOutcome OutOfMemoryTold(TWork work)
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
 }
 
-std::string FramePictureName(unsigned frameNumber, TPictureFormat format)
+std::unique_ptr<TAnimationWriter> AnimationWriter(TPictureFormat format, const TAnimationCanvas& canvas,
+                                                  TByteOutput& out)
 {
-    return std::to_string(frameNumber) + (format == TPictureFormat::Bitmap ? ".bmp" : ".png");
+    if (format == TPictureFormat::Gif) return std::make_unique<TGifWriter>(canvas, out);
+    return std::make_unique<TAnimatedPngWriter>(canvas, out);
 }
 
-TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options)
+// Every frame, each 1/fps s, into the writer of the product's format; false
+// when a stop came first.
+bool WriteAnimation(TAnimationFrames& frames, const TRunOptions& options, TByteOutput& out)
 {
-    TBamHeader header;
-    TBamPalette palette;
-    ReadBamHeader(input, header, palette);
+    TAnimationCanvas canvas = frames.Canvas();
+    canvas.TransparentIndex0 = options.Product.TransparentRuns;
+    canvas.TicksPerSecond = options.Product.Fps;
+    const std::unique_ptr<TAnimationWriter> writer = AnimationWriter(options.Product.Format, canvas, out);
+    for (unsigned n = 1; n <= frames.Count(); ++n) {
+        if (StopRequested(options)) return false;
+        writer->Add(frames.Frame(n), 1);
+    }
+    writer->Finish();
+    return true;
+}
 
+TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
+                          TPictureSink& sink, const TRunOptions& options)
+{
     const TProduct& product = options.Product;
     TRunOutcome outcome;
     TFrameSource frames(input, header, palette, product.Format != TPictureFormat::Bitmap, options.SpareProcessor,
@@ -49,7 +79,7 @@ TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRun
     std::vector<std::uint8_t> png;
     const unsigned last = std::min<unsigned>(options.LastFrame, header.FrameCount);
     for (unsigned frameNumber = options.FirstFrame; frameNumber <= last; ++frameNumber) {
-        if (options.StopRequested && options.StopRequested()) {
+        if (StopRequested(options)) {
             outcome.Stopped = true;
             break;
         }
@@ -61,31 +91,53 @@ TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRun
     return outcome;
 }
 
-void ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
-{
-    const TSpriteSheet sheet = MakeSpriteSheet(input, LastPart(name), options.Product);
-    const std::span atlas(reinterpret_cast<const std::uint8_t*>(sheet.Atlas.data()), sheet.Atlas.size());
-    sink.Put({{name + ".png", sheet.Png}, {name + ".json", atlas}});
-    if (options.PictureWritten) options.PictureWritten(sheet.Png.size() + sheet.Atlas.size());
 }
 
-void ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
+std::string FramePictureName(unsigned frameNumber, TPictureFormat format)
 {
-    const TProduct& product = options.Product;
-    TAnimationFrames frames(input);
-    std::vector<std::uint8_t> bytes;
-    if (product.Format == TPictureFormat::Gif) {
-        TGifWriter gif(frames.Width(), frames.Height(), frames.Palette(), product.TransparentRuns);
-        for (unsigned n = 1; n <= frames.Count(); ++n) gif.Add(frames.Canvas(n), GifDelay(n - 1, product.Fps));
-        bytes = gif.Finish();
-    } else {
-        TAnimatedPngWriter png(frames.Width(), frames.Height(), frames.Count(), frames.Palette(),
-                               product.TransparentRuns, product.Fps);
-        for (unsigned n = 1; n <= frames.Count(); ++n) png.Add(frames.Canvas(n));
-        bytes = png.Finish();
-    }
-    sink.Put({{name + (product.Format == TPictureFormat::Gif ? ".gif" : ".png"), bytes}});
-    if (options.PictureWritten) options.PictureWritten(bytes.size());
+    return std::to_string(frameNumber) + (format == TPictureFormat::Bitmap ? ".bmp" : ".png");
+}
+
+TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options)
+{
+    return OutOfMemoryTold([&] {
+        if (options.FirstFrame > options.LastFrame) throw EUsage("first is after last");
+        TBamHeader header;
+        TBamPalette palette;
+        ReadBamHeader(input, header, palette);
+        if (options.FirstFrame > std::max(1u, unsigned{header.FrameCount}))
+            throw EUsage("first is " + std::to_string(options.FirstFrame) + ", beyond the file's " +
+                         std::to_string(header.FrameCount) + " frames");
+        return ExtractFrames(input, header, palette, sink, options);
+    });
+}
+
+TRunOutcome ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink,
+                            const TRunOptions& options)
+{
+    return OutOfMemoryTold([&] {
+        const std::optional<TSpriteSheet> sheet =
+            MakeSpriteSheet(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
+        if (!sheet) return TRunOutcome{0, true};
+        const std::span atlas(reinterpret_cast<const std::uint8_t*>(sheet->Atlas.data()), sheet->Atlas.size());
+        sink.Put({{name + ".png", sheet->Png}, {name + ".json", atlas}});
+        if (options.PictureWritten) options.PictureWritten(sheet->Png.size() + sheet->Atlas.size());
+        return TRunOutcome{1, false};
+    });
+}
+
+TRunOutcome ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,
+                                const TRunOptions& options)
+{
+    return OutOfMemoryTold([&] {
+        TAnimationFrames frames(input);
+        const char* extension = options.Product.Format == TPictureFormat::Gif ? ".gif" : ".png";
+        const std::optional<std::uint64_t> written =
+            sink.Stream(name + extension, [&](TByteOutput& out) { return WriteAnimation(frames, options, out); });
+        if (!written) return TRunOutcome{0, true};
+        if (options.PictureWritten) options.PictureWritten(*written);
+        return TRunOutcome{1, false};
+    });
 }
 
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
@@ -98,22 +150,24 @@ TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& out
     return outcome;
 }
 
-void ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
-                     const TRunOptions& options)
+TRunOutcome ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
+                            const TRunOptions& options)
 {
     TFileSink sink(outputDirectory);
     TCheckedFile input = TCheckedFile::OpenForReading(fileName);
-    ExtractBamSheet(input, name, sink, options);
+    const TRunOutcome outcome = ExtractBamSheet(input, name, sink, options);
     input.Close();
+    return outcome;
 }
 
-void ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
-                         const TRunOptions& options)
+TRunOutcome ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory,
+                                const std::string& name, const TRunOptions& options)
 {
     TFileSink sink(outputDirectory);
     TCheckedFile input = TCheckedFile::OpenForReading(fileName);
-    ExtractBamAnimation(input, name, sink, options);
+    const TRunOutcome outcome = ExtractBamAnimation(input, name, sink, options);
     input.Close();
+    return outcome;
 }
 
 void ExtractBamFrames(const std::string& fileName)

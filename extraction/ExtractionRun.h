@@ -27,7 +27,8 @@ struct TRunOptions {
     // keep the processors busy already.
     bool SpareProcessor = false;
     // Asked before each frame: once it says so, the run ends there, with
-    // every picture before it in place and no file half written.
+    // every picture before it in place and no file half written. A sheet or
+    // an animation then leaves nothing.
     std::function<bool()> StopRequested;
     // Only these frames, as one picture of a file is downloaded from a page.
     unsigned FirstFrame = 1;
@@ -40,27 +41,33 @@ struct TRunOutcome {
 };
 
 // Each frame's picture, decoded in full before it goes to the sink. The
-// first failure ends the run; pictures handed over before it stay.
+// first failure ends the run; pictures handed over before it stay. Every run
+// raises EOutOfMemory when memory runs out, whatever asked for it. A first
+// frame after the last, or beyond the file's frames, is refused with EUsage.
 TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options = {});
 
 // The animation as a sprite sheet, NAME.png, and its atlas, NAME.json, both
 // handed over at once; NAME may lie in folders ('/' between names), and the
-// atlas names its last part. A run that fails hands over neither.
-void ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options);
+// atlas names its last part. A run that fails or is stopped hands over
+// neither.
+TRunOutcome ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink,
+                            const TRunOptions& options);
 
 // The animation as one picture, NAME.gif or NAME.png (animated), in the
-// product's format, rate and see-through choice; NAME may lie in folders. A
-// run that fails hands over nothing: a part would look complete.
-void ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options);
+// product's format, rate and see-through choice; NAME may lie in folders. It
+// is written as its frames are decoded. A run that fails or is stopped hands
+// over nothing: a part would look complete.
+TRunOutcome ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,
+                                const TRunOptions& options);
 
 // The same from a file into a directory, made first, even when the file then
 // turns out unreadable.
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options = {});
-void ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
-                     const TRunOptions& options);
-void ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
-                         const TRunOptions& options);
+TRunOutcome ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
+                            const TRunOptions& options);
+TRunOutcome ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory,
+                                const std::string& name, const TRunOptions& options);
 
 // As the window program runs it: bitmaps into the output directory, with a
 // spare processor when there are two or more.

@@ -2,11 +2,14 @@
 
 #include <utility>
 
-Exception::Exception(std::string message) : message_(std::move(message)) {}
+Exception::Exception(std::string message, std::string meaning)
+    : message_(std::move(message)), meaning_(std::move(meaning))
+{
+}
 
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), code_(code) {}
 
-ERangeError::ERangeError() : Exception("Fehler bei Bereichsprüfung") {}
+ERangeError::ERangeError(std::string meaning) : Exception("Fehler bei Bereichsprüfung", std::move(meaning)) {}
 
 EOutOfMemory::EOutOfMemory() : Exception("Zu wenig Arbeitsspeicher") {}
 
@@ -43,7 +46,8 @@ std::string MeaningInEnglish(const std::string& shown)
          "The file ends before its frames do: it is cut short, or it is not an animation file."},
         {"E/A-Fehler 131.", "The file points to a place beyond 2 GB: it is damaged, or it is not an animation file."},
         {"Fehler bei Bereichsprüfung.", "A frame is too large: its pixels would take more than 2 GB."},
-        {"Zu wenig Arbeitsspeicher.", "There was not enough memory for a frame of this file."},
+        {"Zu wenig Arbeitsspeicher.",
+         "The file needs more memory than the computer or the browser gives it."},
         {"Datei nicht gefunden.", "The file was not found."},
         {"Ungültiger Dateiname.", "The file's name or folder is not valid."},
         {"Dateizugriff verweigert.", "The file could not be opened: access was denied."},
@@ -52,4 +56,11 @@ std::string MeaningInEnglish(const std::string& shown)
     for (const auto& [german, english] : meanings)
         if (shown == german) return english;
     return "The file could not be read whole.";
+}
+
+std::string MeaningInEnglish(const std::exception& failure)
+{
+    const auto* own = dynamic_cast<const Exception*>(&failure);
+    if (own != nullptr && !own->Meaning().empty()) return own->Meaning();
+    return MeaningInEnglish(ShownMessage(failure.what()));
 }

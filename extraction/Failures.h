@@ -1,5 +1,5 @@
 // The program's failures. Each is raised where it happens and caught only by
-// the two front ends, which show its message.
+// the front ends, which show its message.
 #pragma once
 
 #include <exception>
@@ -7,12 +7,16 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message);
+    explicit Exception(std::string message, std::string meaning = {});
     const std::string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
+    // What it means for the file in one plain English sentence, where that
+    // says more than the message's usual meaning; otherwise empty.
+    const std::string& Meaning() const noexcept { return meaning_; }
 
 private:
     std::string message_;
+    std::string meaning_;
 };
 
 // A file operation failed. Codes 2 to 5 and the unnamed ones are the operating
@@ -28,7 +32,7 @@ private:
 
 class ERangeError : public Exception {
 public:
-    ERangeError();
+    explicit ERangeError(std::string meaning = {});
 };
 
 class EOutOfMemory : public Exception {
@@ -53,6 +57,8 @@ std::string InOutErrorMessage(int code);
 // What a shown message means for the file, in one plain English sentence,
 // for readers of the web page who read no German.
 std::string MeaningInEnglish(const std::string& shown);
+// The same for a failure caught, its own meaning first.
+std::string MeaningInEnglish(const std::exception& failure);
 
 // The text a user is shown for a failure: the message, with a period appended
 // when its last character sorts after '.'.

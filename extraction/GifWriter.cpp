@@ -1,6 +1,8 @@
 #include "GifWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -18,7 +20,7 @@ void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
 // Codes packed from the lowest bit up, in sub-blocks of at most 255 bytes.
 class TCodeWriter {
 public:
-    explicit TCodeWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    explicit TCodeWriter(TBufferedOutput& out) : out_(out) {}
     void Put(unsigned code, unsigned size)
     {
         bits_ |= std::uint32_t{code} << count_;
@@ -28,7 +30,7 @@ public:
     {
         if (count_ > 0) Byte(static_cast<std::uint8_t>(bits_));
         if (!block_.empty()) Flush();
-        out_.push_back(0);  // the block terminator
+        out_.Bytes().push_back(0);  // the block terminator
     }
 
 private:
@@ -39,11 +41,12 @@ private:
     }
     void Flush()
     {
-        out_.push_back(static_cast<std::uint8_t>(block_.size()));
-        out_.insert(out_.end(), block_.begin(), block_.end());
+        out_.Bytes().push_back(static_cast<std::uint8_t>(block_.size()));
+        out_.Bytes().insert(out_.Bytes().end(), block_.begin(), block_.end());
         block_.clear();
+        out_.Spill();
     }
-    std::vector<std::uint8_t>& out_;
+    TBufferedOutput& out_;
     std::vector<std::uint8_t> block_;
     std::uint32_t bits_ = 0;
     unsigned count_ = 0;
@@ -78,18 +81,20 @@ private:
     std::vector<std::uint16_t> codes_;
 };
 
-// The rectangle's indices, LZW-coded as an image's data.
-void PutImageData(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& canvas, std::uint32_t width,
-                  const TRectangle& place)
+// The rectangle of the frame on its canvas, LZW-coded as an image's data,
+// a row of it composed at a time.
+void PutImageData(TBufferedOutput& out, const TCanvasFrame& frame, const TRectangle& place,
+                  std::vector<std::uint8_t>& row)
 {
-    out.push_back(MinimumCodeSize);
+    row.resize(place.Width);
+    out.Bytes().push_back(MinimumCodeSize);
     TCodeWriter codes(out);
     TStringTable table;
     unsigned size = MinimumCodeSize + 1, last = EndCode;  // the last code given out
     codes.Put(ClearCode, size);
     int current = -1;
-    for (std::uint32_t y = place.Y; y < place.Y + place.Height; ++y) {
-        const std::uint8_t* row = canvas.data() + std::size_t{y} * width + place.X;
+    for (std::uint32_t y = place.Y; y < place.Bottom(); ++y) {
+        frame.CopyRow(y, place.X, place.Width, row.data());
         for (std::uint32_t x = 0; x < place.Width; ++x) {
             const std::uint8_t index = row[x];
             if (current < 0) {
@@ -121,53 +126,70 @@ void PutImageData(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t
     codes.Finish();
 }
 
+// Whether a pixel painted in `frame` is see-through in `next`: then it
+// cannot be drawn over, and the frame must be taken off the screen.
+bool TurnsSeeThrough(const TCanvasFrame& frame, const TCanvasFrame& next)
+{
+    const TRectangle& place = frame.Place;
+    for (std::uint32_t y = place.Y; !place.Empty() && y < place.Bottom(); ++y) {
+        const std::uint8_t* row = frame.Indices + std::size_t{y - place.Y} * place.Width;
+        const std::uint8_t* nextRow = next.Place == place ? next.Indices + (row - frame.Indices) : nullptr;
+        for (std::uint32_t i = 0; i < place.Width; ++i)
+            if (row[i] != 0 && (nextRow ? nextRow[i] : next.At(place.X + i, y)) == 0) return true;
+    }
+    return false;
 }
 
-std::uint16_t GifDelay(unsigned frame, unsigned fps)
-{
-    // round(100 k / fps), halves rounded up, in whole numbers.
-    const auto rounded = [fps](unsigned k) { return (200 * k + fps) / (2 * fps); };
-    return static_cast<std::uint16_t>(rounded(frame + 1) - rounded(frame));
+
 }
 
-TGifWriter::TGifWriter(std::uint32_t width, std::uint32_t height, const TBamPalette& palette, bool transparentRuns)
-    : width_(width), height_(height), transparent_(transparentRuns)
+TGifWriter::TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out)
+    : canvas_(canvas), out_(out)
 {
-    const std::array<std::uint8_t, 6> signature{'G', 'I', 'F', '8', '9', 'a'};
-    bytes_.assign(signature.begin(), signature.end());
-    Put16(bytes_, width);
-    Put16(bytes_, height);
-    bytes_.push_back(0xF7);  // a global colour table of 256 entries, 8 bits a primary
-    bytes_.push_back(0);     // the background colour: index 0
-    bytes_.push_back(0);     // no aspect ratio
+    std::vector<std::uint8_t>& bytes = out_.Bytes();
+    bytes.insert(bytes.end(), {'G', 'I', 'F', '8', '9', 'a'});
+    Put16(bytes, canvas.Width);
+    Put16(bytes, canvas.Height);
+    bytes.push_back(0xF7);  // a global colour table of 256 entries, 8 bits a primary
+    bytes.push_back(0);     // the background colour: index 0
+    bytes.push_back(0);     // no aspect ratio
     for (unsigned i = 0; i < 256; ++i) {
-        const auto& entry = palette.Entries[i];  // blue, green, red; entry 0 is the runs' black
-        bytes_.insert(bytes_.end(), {i == 0 ? std::uint8_t{0} : entry[2], i == 0 ? std::uint8_t{0} : entry[1],
-                                     i == 0 ? std::uint8_t{0} : entry[0]});
+        const std::array<std::uint8_t, 3> colour = i < canvas.Colours.size() ? canvas.Colours[i] : std::array<std::uint8_t, 3>{};
+        bytes.insert(bytes.end(), colour.begin(), colour.end());
     }
     // Loop forever.
     const char* netscape = "NETSCAPE2.0";
-    bytes_.insert(bytes_.end(), {0x21, 0xFF, 11});
-    bytes_.insert(bytes_.end(), netscape, netscape + 11);
-    bytes_.insert(bytes_.end(), {3, 1, 0, 0, 0});
+    bytes.insert(bytes.end(), {0x21, 0xFF, 11});
+    bytes.insert(bytes.end(), netscape, netscape + 11);
+    bytes.insert(bytes.end(), {3, 1, 0, 0, 0});
 }
 
-void TGifWriter::Add(const std::vector<std::uint8_t>& canvas, std::uint16_t delay)
+std::uint16_t TGifWriter::Hundredths(std::uint32_t ticks)
+{
+    // round(100 t / ticksPerSecond) of the time so far, halves rounded up, in whole numbers.
+    const std::uint64_t unit = canvas_.TicksPerSecond;
+    const auto rounded = [unit](std::uint64_t t) { return (200 * t + unit) / (2 * unit); };
+    const std::uint64_t delay = rounded(elapsedTicks_ + ticks) - rounded(elapsedTicks_);
+    elapsedTicks_ += ticks;
+    return static_cast<std::uint16_t>(std::min<std::uint64_t>(delay, 65535));
+}
+
+void TGifWriter::Add(const TCanvasFrame& frame, std::uint32_t ticks)
 {
     if (any_)
-        Write(&canvas);
+        Write(frame);
     else
-        first_ = canvas;
+        first_.Keep(frame);
     any_ = true;
-    pending_ = canvas;
-    pendingDelay_ = delay;
+    pending_.Keep(frame);
+    pendingDelay_ = Hundredths(ticks);
 }
 
-std::vector<std::uint8_t> TGifWriter::Finish()
+void TGifWriter::Finish()
 {
-    Write(&first_);  // the first frame comes next, as the animation loops
-    bytes_.push_back(0x3B);
-    return std::move(bytes_);
+    if (any_) Write(first_.View());  // the first frame comes next, as the animation loops
+    out_.Bytes().push_back(0x3B);
+    out_.Flush();
 }
 
 // Writes the pending frame, knowing the next. Opaque, a frame is drawn over
@@ -176,37 +198,31 @@ std::vector<std::uint8_t> TGifWriter::Finish()
 // (disposed to the background, the see-through index) once shown, and the
 // next one drawn on a clear screen. Either way what is shown is exactly the
 // canvas.
-void TGifWriter::Write(const std::vector<std::uint8_t>* next)
+void TGifWriter::Write(const TCanvasFrame& next)
 {
-    TRectangle place{0, 0, width_, height_};
-    if (!shown_.empty())
-        place = ChangedRectangle(shown_, pending_, width_);
-    else if (transparent_)
-        place = PaintedRectangle(pending_, width_);
-    bool clearAfter = false;
-    if (transparent_) {
-        for (std::size_t i = 0; i < pending_.size() && !clearAfter; ++i)
-            clearAfter = pending_[i] != 0 && (*next)[i] == 0;
-        // The disposal clears the frame's rectangle: it must hold all that is painted.
-        if (clearAfter) place = Union(place, PaintedRectangle(pending_, width_));
-    }
-    if (place.Width == 0) place = {0, 0, 1, 1};  // nothing changed: one pixel, as it was
+    const TCanvasFrame pending = pending_.View(), shown = shown_.View();
+    const bool transparent = canvas_.TransparentIndex0;
+    TRectangle place = RectangleToSend(showing_ ? &shown : nullptr, pending, canvas_, transparent);
+    const bool clearAfter = transparent && TurnsSeeThrough(pending, next);
+    // The disposal clears the frame's rectangle: it must hold all that is painted.
+    if (clearAfter) place = Union(place, PaintedRectangle(pending));
+    place = AtLeastOnePixel(place);
 
+    std::vector<std::uint8_t>& bytes = out_.Bytes();
     // Graphic control extension: disposal 1 (left) or 2 (cleared), the delay, index 0 see-through.
     const std::uint8_t disposal = clearAfter ? 2 : 1;
-    bytes_.insert(bytes_.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(disposal << 2 | (transparent_ ? 1 : 0))});
-    Put16(bytes_, pendingDelay_);
-    bytes_.insert(bytes_.end(), {0, 0});
+    bytes.insert(bytes.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(disposal << 2 | (transparent ? 1 : 0))});
+    Put16(bytes, pendingDelay_);
+    bytes.insert(bytes.end(), {0, 0});
     // Image descriptor: its place, no colour table of its own, not interlaced.
-    bytes_.push_back(0x2C);
-    Put16(bytes_, place.X);
-    Put16(bytes_, place.Y);
-    Put16(bytes_, place.Width);
-    Put16(bytes_, place.Height);
-    bytes_.push_back(0);
-    PutImageData(bytes_, pending_, width_, place);
-    if (clearAfter)
-        shown_.clear();
-    else
-        shown_ = pending_;
+    bytes.push_back(0x2C);
+    Put16(bytes, place.X);
+    Put16(bytes, place.Y);
+    Put16(bytes, place.Width);
+    Put16(bytes, place.Height);
+    bytes.push_back(0);
+    PutImageData(out_, pending, place, row_);
+    out_.Spill();
+    showing_ = !clearAfter;
+    if (showing_) std::swap(shown_, pending_);  // the pending frame's memory serves the next
 }

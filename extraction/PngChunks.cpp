@@ -1,6 +1,8 @@
 #include "PngChunks.h"
 
-#include <array>
+#include "Failures.h"
+
+#include <new>
 
 namespace {
 
@@ -47,4 +49,43 @@ std::vector<std::uint8_t> Scanlines(const std::uint8_t* indices, std::uint32_t w
         rows.insert(rows.end(), row, row + width);
     }
     return rows;
+}
+
+void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,
+                  const std::vector<std::array<std::uint8_t, 3>>& colours, bool transparentIndex0)
+{
+    out.insert(out.end(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    std::vector<std::uint8_t> header;
+    PutBigEndian32(header, width);
+    PutBigEndian32(header, height);
+    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no filter choice, no interlace
+    PutChunk(out, "IHDR", header);
+    std::vector<std::uint8_t> entries;
+    for (const auto& colour : colours) entries.insert(entries.end(), colour.begin(), colour.end());
+    PutChunk(out, "PLTE", entries);
+    const std::uint8_t seeThrough[] = {0};  // index 0 alone; the entries after it stay opaque
+    if (transparentIndex0) PutChunk(out, "tRNS", seeThrough);
+}
+
+namespace {
+
+class TGrowingOutput : public TByteOutput {
+public:
+    void Write(std::span<const std::uint8_t> bytes) override { Bytes.insert(Bytes.end(), bytes.begin(), bytes.end()); }
+    std::vector<std::uint8_t> Bytes;
+};
+
+}
+
+std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes)
+{
+    try {
+        TGrowingOutput out;
+        TDeflateStream stream(out);
+        stream.Write(bytes);
+        stream.Finish();
+        return std::move(out.Bytes);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
 }

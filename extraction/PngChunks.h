@@ -2,8 +2,12 @@
 // their lengths and checksums, and the zlib stream of their image data.
 #pragma once
 
+#include "ByteOutput.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -18,7 +22,30 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<c
 std::vector<std::uint8_t> Scanlines(const std::uint8_t* indices, std::uint32_t width, std::uint32_t height,
                                     std::size_t stride);
 
-// A zlib stream of the bytes, from the library the platform already uses
-// for deflate: zlib, or in WebAssembly the deflate the module is created
-// with. Raises EOutOfMemory when it cannot get its memory.
+// The signature, IHDR of an 8-bit indexed picture, PLTE and, when index 0 is
+// see-through, tRNS: what a still and an animated PNG begin with.
+void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,
+                  const std::vector<std::array<std::uint8_t, 3>>& colours, bool transparentIndex0);
+
+// A zlib stream made as its bytes come, each compressed piece handed to
+// `out` at once, from the library the platform already uses for deflate:
+// zlib, or in WebAssembly the deflate the module is created with. Raises
+// EOutOfMemory when it cannot get its memory.
+class TDeflateStream {
+public:
+    explicit TDeflateStream(TByteOutput& out);
+    ~TDeflateStream();
+    TDeflateStream(const TDeflateStream&) = delete;
+    TDeflateStream& operator=(const TDeflateStream&) = delete;
+
+    void Write(std::span<const std::uint8_t> bytes);
+    // Ends the stream; nothing is written after it.
+    void Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
+
+// The whole zlib stream of the bytes at once.
 std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);

@@ -79,12 +79,14 @@ struct TSheetFrames {
 
 // The first reading: each frame's entry, and which frames look alike by
 // their size and a hash of their pixels.
-TSheetFrames FindFramesAlike(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
-                             TPixelBuffer& buffer)
+std::optional<TSheetFrames> FindFramesAlike(TCheckedFile& input, const TBamHeader& header,
+                                            const TBamPalette& palette, TPixelBuffer& buffer,
+                                            const std::function<bool()>& stopRequested)
 {
     TSheetFrames frames;
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::size_t>, std::size_t> rectangleByLook;
     for (unsigned number = 1; number <= header.FrameCount; ++number) {
+        if (stopRequested()) return std::nullopt;
         const TBamFrameEntry entry = ReadFrameEntry(input, header, number);
         DecodeFrame(input, entry, palette, buffer);
         const auto [width, height] = SheetSize(entry);
@@ -100,13 +102,15 @@ TSheetFrames FindFramesAlike(TCheckedFile& input, const TBamHeader& header, cons
 // The second reading: each rectangle drawn by its first frame; every other
 // frame of it compared with what is drawn. Returns the frames that differ
 // after all (their hashes met by chance, or the file changed), and the
-// highest index drawn.
-std::vector<std::size_t> DrawFrames(TCheckedFile& input, const TBamPalette& palette, const TSheetFrames& frames,
-                                    const TSheetLayout& layout, std::vector<std::uint8_t>& sheet, TPixelBuffer& buffer,
-                                    std::uint8_t& highest)
+// highest index drawn; nothing when a stop came first.
+std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TBamPalette& palette,
+                                                   const TSheetFrames& frames, const TSheetLayout& layout,
+                                                   std::vector<std::uint8_t>& sheet, TPixelBuffer& buffer,
+                                                   std::uint8_t& highest, const std::function<bool()>& stopRequested)
 {
     std::vector<std::size_t> differing;
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
+        if (stopRequested()) return std::nullopt;
         DecodeFrame(input, frames.Entries[frame], palette, buffer);
         const std::string_view indices = IndicesOf(buffer);
         const std::size_t rectangle = frames.RectangleOf[frame];
@@ -180,27 +184,31 @@ TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_
                     std::to_string(MostSheetSide) + " pixels");
 }
 
-TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product)
+std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product,
+                                            const std::function<bool()>& stopRequested)
 {
     TBamHeader header;
     TBamPalette palette;
     ReadBamHeader(input, header, palette);
     TPixelBuffer buffer;
     buffer.KeepIndices();
-    TSheetFrames frames = FindFramesAlike(input, header, palette, buffer);
+    std::optional<TSheetFrames> found = FindFramesAlike(input, header, palette, buffer, stopRequested);
+    if (!found) return std::nullopt;
+    TSheetFrames& frames = *found;
 
     for (;;) {
         const TSheetLayout layout = LayOutSheet(frames.Sizes(), product.Padding);
         std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
         std::uint8_t highest = 0;
-        const std::vector<std::size_t> differing = DrawFrames(input, palette, frames, layout, sheet, buffer, highest);
-        if (differing.empty()) {
+        const auto differing = DrawFrames(input, palette, frames, layout, sheet, buffer, highest, stopRequested);
+        if (!differing) return std::nullopt;
+        if (differing->empty()) {
             const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(), PngColours(palette, highest + 1u),
                                           product.TransparentRuns};
-            return {EncodePng(picture), Atlas(name, frames, layout)};
+            return TSpriteSheet{EncodePng(picture), Atlas(name, frames, layout)};
         }
         // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.
-        for (const std::size_t frame : differing) {
+        for (const std::size_t frame : *differing) {
             frames.RectangleOf[frame] = frames.FirstFrameOf.size();
             frames.FirstFrameOf.push_back(frame);
         }

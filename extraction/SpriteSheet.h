@@ -8,6 +8,8 @@
 #include "Rectangle.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,5 +42,7 @@ struct TSpriteSheet {
 // rectangle of 1 x 1 of index 0. `name` is the sheet's name without its
 // extension: the atlas names "<name>.png" and an animation "<name>". Raises
 // the failures of a run, and Exception when the frames cannot fit.
-// The product's padding and see-through runs apply.
-TSpriteSheet MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product);
+// The product's padding and see-through runs apply. `stopRequested` is asked
+// before each frame is decoded; once it says so, there is no sheet.
+std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product,
+                                            const std::function<bool()>& stopRequested = [] { return false; });

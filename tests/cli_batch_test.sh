@@ -117,7 +117,7 @@ check "names equal but for case meet on every system: nothing written" \
 run -q -f gif -t -o animated walk.bam
 run -q -f apng -t -o animated walk.bam
 check "the sample's GIF and animated PNG, byte for byte on every system" \
-    "3eb434e5e47cd08039893b285f241d8eddb4e20c19ec48080d588154d1279451 8b64803f9a95892e8118963010e489868d0cc69c2ccc64c1fd5a207912602f93" \
+    "3eb434e5e47cd08039893b285f241d8eddb4e20c19ec48080d588154d1279451 4e0a54d47c549a63040eeb7f30e5ff285e9923a6d7ac3146bee002c20f36fc8f" \
     "$(cd animated && sha256sum walk.gif walk.png | cut -d' ' -f1 | xargs)"
 
 if [ -n "$runner" ]; then

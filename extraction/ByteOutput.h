@@ -1,0 +1,39 @@
+// Where a picture's bytes go as they are made: a file under its temporary
+// name, or growing memory. Writers gather them in pieces, so that neither
+// the picture nor the canvas it shows is ever whole in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class TByteOutput {
+public:
+    virtual ~TByteOutput() = default;
+    virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// Bytes appended freely and handed on in pieces of about Piece bytes: few
+// writes, and little memory.
+class TBufferedOutput {
+public:
+    static constexpr std::size_t Piece = 64 * 1024;
+
+    explicit TBufferedOutput(TByteOutput& out) : out_(out) { bytes_.reserve(Piece); }
+    std::vector<std::uint8_t>& Bytes() { return bytes_; }
+    // Hands them on once a piece is gathered.
+    void Spill()
+    {
+        if (bytes_.size() >= Piece) Flush();
+    }
+    void Flush()
+    {
+        out_.Write(bytes_);
+        bytes_.clear();
+    }
+
+private:
+    TByteOutput& out_;
+    std::vector<std::uint8_t> bytes_;
+};
