@@ -17,10 +17,13 @@ bool IsFolder(const std::string& input)
     return fs::is_directory(PathOf(input), error);
 }
 
+// Every entry named as an animation file is taken, whatever it is, so that
+// none is passed over in silence; only folders are not files. A link to a
+// folder is neither followed nor taken.
 bool IsAnimationFile(const fs::directory_entry& entry)
 {
     std::error_code error;
-    return entry.is_regular_file(error) && IsAnimationFileName(Utf8(entry.path().filename()));
+    return IsAnimationFileName(Utf8(entry.path().filename())) && !entry.is_directory(error);
 }
 
 // A file that cannot be opened fails with the message of its code, before
@@ -32,6 +35,17 @@ std::string OpeningFailure(const std::string& path)
     } catch (const std::exception& failure) {
         return ShownMessage(failure.what());
     }
+    return {};
+}
+
+// A found entry that is no regular file (a broken link, a pipe, a device)
+// fails before it is opened: a pipe would wait for a writer for ever.
+std::string FoundFileFailure(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return ShownMessage(InOutErrorMessage(IoCode::FileNotFound));
+    if (status.type() != fs::file_type::regular) return "it is not a regular file";
     return {};
 }
 
@@ -58,7 +72,7 @@ void AddFolder(const std::string& input, std::vector<TInputFile>& files)
     for (const fs::path& relative : found) {
         const fs::path shown = (PathOf(input) / relative).make_preferred();
         const std::u8string inside = relative.generic_u8string();
-        files.push_back({Utf8(shown), std::string(inside.begin(), inside.end()), {}, {}, {}});
+        files.push_back({Utf8(shown), std::string(inside.begin(), inside.end()), {}, FoundFileFailure(shown), {}});
     }
 }
 }

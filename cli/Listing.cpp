@@ -1,17 +1,20 @@
 #include "Listing.h"
 
 #include "FrameTable.h"
+#include "Interruption.h"
 #include "Parallel.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-TFrameTable List(const TInputFile& file)
+TFrameTable List(const TInputFile& file, const std::function<bool()>& stopRequested)
 {
-    if (file.failure.empty()) return ReadFrameTable(file.path);
+    if (file.failure.empty()) return ReadFrameTable(file.path, stopRequested);
     TFrameTable failed;
     failed.Failure = file.failure;
     return failed;
@@ -43,10 +46,20 @@ nlohmann::ordered_json Json(const std::string& path, const TFrameTable& table)
 
 TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files)
 {
+    // Once Ctrl-C or its kin has come, no further file or frame is read, and
+    // nothing is listed: a listing cut short would look complete.
+    const TInterruption interruption;
+    const std::function<bool()> stop = [&interruption] { return interruption.Caught(); };
     std::vector<TFrameTable> listings(files.size());
-    const auto list = [&](std::size_t i) { listings[i] = List(files[i]); };
+    const auto list = [&](std::size_t i) { listings[i] = List(files[i], stop); };
     RunInParallel(
-        files.size(), settings.jobs, list, [] {}, [] { return false; });
+        files.size(), settings.jobs, list, [] {}, stop);
+    if (interruption.Caught()) {
+        const auto listed = std::count_if(listings.begin(), listings.end(),
+                                          [](const TFrameTable& t) { return !t.Stopped && (t.Header || !t.Failure.empty()); });
+        std::fprintf(stderr, "interrupted: %zu of %zu files listed\n", static_cast<std::size_t>(listed), files.size());
+        interruption.EndAsInterrupted();
+    }
 
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     bool anyFailed = false;

@@ -14,7 +14,8 @@ namespace {
 // The streams under way, by number; each gathers its pieces until taken.
 // clang-format off
 EM_JS(int, DeflateOpen, (), {
-    const streams = Module.tirvaneDeflateStreams ??= {next: 1};
+    if (!Module.tirvaneDeflateStreams) Module.tirvaneDeflateStreams = {next: 1};
+    const streams = Module.tirvaneDeflateStreams;
     const id = streams.next++;
     const pieces = [];
     try {

@@ -4,14 +4,20 @@
 #include "Failures.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
-void Decode(TCheckedFile& input, TFrameTable& table, unsigned first, unsigned last)
+void Decode(TCheckedFile& input, TFrameTable& table, unsigned first, unsigned last,
+            const std::function<bool()>& stopRequested)
 {
     table.Header = ReadHeaderRecord(input);
     const TBamPalette palette = ReadPalette(input, *table.Header);
     for (unsigned number = first; number <= std::min<unsigned>(last, table.Header->FrameCount); ++number) {
+        if (stopRequested()) {
+            table.Stopped = true;
+            return;
+        }
         const TBamFrameEntry entry = ReadFrameEntry(input, *table.Header, number);
         DecodeFrameByRows(input, entry, palette, {});
         table.Frames.push_back({number, entry});
@@ -20,11 +26,11 @@ void Decode(TCheckedFile& input, TFrameTable& table, unsigned first, unsigned la
 
 }
 
-TFrameTable ReadFrameTable(const std::string& fileName)
+TFrameTable ReadFrameTable(const std::string& fileName, const std::function<bool()>& stopRequested)
 {
     try {
         TCheckedFile input = TCheckedFile::OpenForReading(fileName);
-        TFrameTable table = ReadFrameTable(input);
+        TFrameTable table = ReadFrameTable(input, 1, 65535, stopRequested);
         input.Close();
         return table;
     } catch (const std::exception& failure) {
@@ -34,11 +40,14 @@ TFrameTable ReadFrameTable(const std::string& fileName)
     }
 }
 
-TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first, unsigned last)
+TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first, unsigned last,
+                           const std::function<bool()>& stopRequested)
 {
     TFrameTable table;
     try {
-        Decode(input, table, first, last);
+        Decode(input, table, first, last, stopRequested);
+    } catch (const std::bad_alloc&) {
+        table.Failure = ShownMessage(EOutOfMemory().what());
     } catch (const std::exception& failure) {
         table.Failure = ShownMessage(failure.what());
     }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +21,15 @@ struct TFrameTable {
     std::optional<TBamHeader> Header;
     std::vector<TListedFrame> Frames;  // those that decoded
     std::string Failure;               // the shown message, or empty
+    bool Stopped = false;              // a stop came before the last frame
 };
 
-TFrameTable ReadFrameTable(const std::string& fileName);
+// `stopRequested` is asked before each frame.
+TFrameTable ReadFrameTable(const std::string& fileName, const std::function<bool()>& stopRequested);
 // Only frames first to last are decoded and listed: a reader may go through
 // a long file a part at a time.
-TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first = 1, unsigned last = 65535);
+TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first = 1, unsigned last = 65535,
+                           const std::function<bool()>& stopRequested = [] { return false; });
 
 // frameCount, paletteOffset, frameEntriesOffset (null without a header),
 // frames, and error (null without a failure).

@@ -142,7 +142,7 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
 
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
 {
-    if (paths.size() == 1 && paths.front().find('/') == std::string::npos) {
+    if (paths.size() == 1 && !paths.front().empty() && paths.front().find('/') == std::string::npos) {
         std::vector<TLayoutEntry> alone{{paths.front(), paths.front(), "", "", ""}};
         LayOut(alone, TNameRules::Windows);
         return {{paths.front(), paths.front(), "", "", alone.front().folder}};
@@ -155,6 +155,7 @@ std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
     };
     std::vector<TInput> inputs;
     for (const std::string& path : paths) {
+        if (path.empty()) continue;  // no file's name, as a folder's path ending in '/' is none
         const std::size_t slash = path.find('/');
         if (slash == std::string::npos) {
             inputs.push_back({path, false, {}});

@@ -46,7 +46,8 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules);
 // The layout of the web page's files, each given as a name alone ("walk.bam")
 // or as a folder's name, '/' and the path inside it ("sprites/orc/walk.BAM"),
 // in tirvane-cli's order: the inputs as they came, each folder's animation
-// files sorted by path, other files left out. One file chosen alone, and
+// files sorted by path, other files and paths that name no file ("",
+// "sprites/") left out. One file chosen alone, and
 // nothing else, is written into the output folder itself (folder ""), and
 // its sheet is named after it.
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths);

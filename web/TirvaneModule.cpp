@@ -2,7 +2,9 @@
 // handed in (TirvaneInput), read in place, and the pictures handed back from
 // the module's memory, where they stay until TirvaneRelease. Requests come as
 // JSON text, answers go out as JSON text that lives until the next call. A
-// request the core refuses answers {"refused": its sentence}.
+// request the core refuses answers {"refused": its sentence}; a failure
+// answers {"error": the message the window shows, "meaning": what it means,
+// in English}, and success both null.
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "FramePreview.h"
@@ -21,15 +23,39 @@ using TJson = nlohmann::ordered_json;
 std::vector<std::uint8_t> input;
 bool inputMissing = false;  // its memory could not be had
 std::unique_ptr<TMemorySink> pictures;
-std::string answer;
+std::string answerText;
 
 const char* Answer(const TJson& value)
 {
-    answer = value.dump(-1, ' ', false, TJson::error_handler_t::replace);
-    return answer.c_str();
+    answerText = value.dump(-1, ' ', false, TJson::error_handler_t::replace);
+    return answerText.c_str();
 }
 
-TJson Error(const std::string& shown) { return shown.empty() ? TJson(nullptr) : TJson(shown); }
+// {"error", "meaning"}: the failure's, or both null.
+TJson Failure(const std::exception* failure = nullptr)
+{
+    if (failure == nullptr) return {{"error", nullptr}, {"meaning", nullptr}};
+    return {{"error", ShownMessage(failure->what())}, {"meaning", MeaningInEnglish(*failure)}};
+}
+
+// What `work` answers, merged into `answer`; or the core's refusal, or the
+// failure. Memory that could not be had is the core's message too.
+template <class TWork>
+TJson Answered(TJson answer, TWork work)
+{
+    try {
+        answer.update(work());
+        answer.update(Failure());
+    } catch (const EUsage& usage) {
+        return {{"refused", usage.Message()}};
+    } catch (const std::bad_alloc&) {
+        const EOutOfMemory outOfMemory;
+        answer.update(Failure(&outOfMemory));
+    } catch (const std::exception& caught) {
+        answer.update(Failure(&caught));
+    }
+    return answer;
+}
 
 // A relative name ('/' between names) that a ZIP may carry anywhere.
 void CheckName(const std::string& name, const char* argument)
@@ -71,8 +97,18 @@ TRequest RequestOf(const nlohmann::json& asked, bool sheet)
     return request;
 }
 
-// Runs work on the bytes handed in, into a fresh sink: {"error": the shown
-// message or null} and, when the core refuses the request, {"refused"}.
+// Where each picture lies in the module's memory.
+TJson PicturesAnswered()
+{
+    TJson answered = TJson::array();
+    for (const auto& [name, bytes] : pictures->Pictures())
+        answered.push_back(
+            {{"name", name}, {"at", reinterpret_cast<std::uintptr_t>(bytes.data())}, {"size", bytes.size()}});
+    return answered;
+}
+
+// Runs work on the bytes handed in, into a fresh sink: {"pictures", "error",
+// "meaning"} or, when the core refuses the request, {"refused"}.
 template <class TWork>
 TJson RunOnInput(const char* request, TProductKind kind, TWork work)
 {
@@ -89,25 +125,14 @@ TJson RunOnInput(const char* request, TProductKind kind, TWork work)
         return {{"refused", usage.Message()}};
     }
     pictures = std::make_unique<TMemorySink>(asked.value("folder", ""));
-    std::string failure;
-    try {
+    TJson answer = Answered(TJson::object(), [&] {
         if (inputMissing) throw EOutOfMemory();
         TCheckedFile file = TCheckedFile::OverBytes(input);
         work(file, asked, options);
-    } catch (const std::exception& caught) {
-        failure = ShownMessage(caught.what());
-    }
-    return {{"error", Error(failure)}};
-}
-
-// Where each picture lies in the module's memory.
-TJson PicturesAnswered()
-{
-    TJson answered = TJson::array();
-    for (const auto& [name, bytes] : pictures->Pictures())
-        answered.push_back(
-            {{"name", name}, {"at", reinterpret_cast<std::uintptr_t>(bytes.data())}, {"size", bytes.size()}});
-    return answered;
+        return TJson::object();
+    });
+    if (!answer.contains("refused")) answer["pictures"] = PicturesAnswered();
+    return answer;
 }
 
 }
@@ -135,16 +160,15 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
     pictures.reset();
 }
 
-// request: {"format", "transparent", "folder"}. Answers {"pictures": [{"name",
-// "at", "size"}] of the pictures in order, "error"}.
+// request: {"format", "transparent", "folder", "first", "last"}. Answers
+// {"pictures": [{"name", "at", "size"}] of the pictures in order, "error",
+// "meaning"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
 {
-    TJson answered = RunOnInput(request, TProductKind::Frames,
-                                [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
-                                    ExtractBamFrames(file, *pictures, options);
-                                });
-    if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
-    return Answer(answered);
+    return Answer(RunOnInput(request, TProductKind::Frames,
+                             [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
+                                 ExtractBamFrames(file, *pictures, options);
+                             }));
 }
 
 // As tirvane-cli --list --json says of one file, without its name; with
@@ -159,70 +183,55 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
     } catch (const EUsage& usage) {
         return Answer({{"refused", usage.Message()}});
     }
+    TFrameTable table;
     if (inputMissing) {
-        TFrameTable table;
         table.Failure = ShownMessage(EOutOfMemory().what());
-        return Answer(FrameTableJson(table));
+    } else {
+        TCheckedFile file = TCheckedFile::OverBytes(input);
+        table = ReadFrameTable(file, first, last);
     }
-    TCheckedFile file = TCheckedFile::OverBytes(input);
-    return Answer(FrameTableJson(ReadFrameTable(file, first, last)));
+    return Answer(FrameTableJson(table));
 }
 
 // request: {"frame", "step"}. Answers {"width", "height", "at", "size"} of
-// the frame's RGBA, every step-th pixel of every step-th row, or {"error"}.
+// the frame's RGBA, every step-th pixel of every step-th row, and "error"
+// and "meaning".
 EMSCRIPTEN_KEEPALIVE const char* TirvanePreview(const char* request)
 {
     const nlohmann::json asked = nlohmann::json::parse(request);
-    unsigned frame = 1, step = 1;
-    try {
-        frame = Whole(asked, "frame", frame);
-        step = Whole(asked, "step", step);
-    } catch (const EUsage& usage) {
-        return Answer({{"refused", usage.Message()}});
-    }
     pictures = std::make_unique<TMemorySink>();
-    try {
+    return Answer(Answered({{"width", 0}, {"height", 0}, {"at", 0}, {"size", 0}}, [&] {
+        const unsigned frame = Whole(asked, "frame", 1), step = Whole(asked, "step", 1);
         if (inputMissing) throw EOutOfMemory();
         TCheckedFile file = TCheckedFile::OverBytes(input);
         const TFramePreview preview = PreviewFrame(file, frame, step);
         pictures->Put({{"preview", preview.Rgba}});
         const auto& rgba = pictures->Pictures().front().second;
-        return Answer({{"width", preview.Width},
-                       {"height", preview.Height},
-                       {"at", reinterpret_cast<std::uintptr_t>(rgba.data())},
-                       {"size", rgba.size()},
-                       {"error", nullptr}});
-    } catch (const EUsage& usage) {
-        return Answer({{"refused", usage.Message()}});
-    } catch (const std::bad_alloc&) {
-        return Answer({{"error", ShownMessage(EOutOfMemory().what())}});
-    } catch (const std::exception& caught) {
-        return Answer({{"error", ShownMessage(caught.what())}});
-    }
+        return TJson{{"width", preview.Width},
+                     {"height", preview.Height},
+                     {"at", reinterpret_cast<std::uintptr_t>(rgba.data())},
+                     {"size", rgba.size()}};
+    }));
 }
 
 // request: {"name", "transparent", "padding"}. Answers {"pictures": NAME.png
-// and NAME.json, or none, "error"}.
+// and NAME.json, or none, "error", "meaning"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* request)
 {
-    TJson answered = RunOnInput(request, TProductKind::Sheet,
-                                [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
-                                    ExtractBamSheet(file, asked.value("name", "sheet"), *pictures, options);
-                                });
-    if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
-    return Answer(answered);
+    return Answer(RunOnInput(request, TProductKind::Sheet,
+                             [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
+                                 ExtractBamSheet(file, asked.value("name", "sheet"), *pictures, options);
+                             }));
 }
 
 // request: {"name", "format", "transparent", "fps"}. Answers {"pictures":
-// NAME.gif or NAME.png, or none, "error"}.
+// NAME.gif or NAME.png, or none, "error", "meaning"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneAnimate(const char* request)
 {
-    TJson answered = RunOnInput(request, TProductKind::Animation,
-                                [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
-                                    ExtractBamAnimation(file, asked.value("name", "animation"), *pictures, options);
-                                });
-    if (answered.contains("error")) answered["pictures"] = PicturesAnswered();
-    return Answer(answered);
+    return Answer(RunOnInput(request, TProductKind::Animation,
+                             [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
+                                 ExtractBamAnimation(file, asked.value("name", "animation"), *pictures, options);
+                             }));
 }
 
 // {"meaning": what an error's message means, in English}. request: {"error"}.

@@ -1,30 +1,46 @@
 // The API of tirvane.js, in Node and in a page alike:
 //   const tirvane = await createTirvane();
 //   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder, first, last})
-//     -> {pictures: [{name, bytes}], error}: "1.bmp", ..., or "FOLDER/1.bmp", ...;
-//     frames first to last only, when given
-//   tirvane.list(bytes, {first, last}) -> the file's header, frames and error
-//   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error}: the
-//     frame as RGBA, runs see-through, every step-th pixel of every step-th row
+//     -> {pictures: [{name, bytes}], error, meaning}: "1.bmp", ..., or
+//     "FOLDER/1.bmp", ...; frames first to last only, when given (first
+//     beyond the file's frames, or after last, is a RangeError)
+//   tirvane.list(bytes, {first, last}) -> the file's header, frames and error,
+//     as tirvane-cli --list --json says
+//   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error, meaning}:
+//     the frame as RGBA, runs see-through, every step-th pixel of every step-th row
 //   tirvane.sheet(bytes, {name, transparent, padding})
-//     -> {pictures: [NAME.png, NAME.json], png, json, error}; NAME may hold folders
+//     -> {pictures: [NAME.png, NAME.json], png, json, error, meaning}; NAME may
+//     hold folders
 //   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name})
-//     -> {bytes, name: "NAME.gif" or "NAME.png", error}: one animated picture, as
-//     tirvane-cli -f gif or -f apng makes it; NAME may hold folders
+//     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
+//     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
 //   tirvane.meaning(error) -> what an error's message means, in one English sentence
 //   tirvane.layout(paths) -> {entries: [{path, folder, sheet}], error}: where
 //     tirvane-cli would write each file's pictures and its sheet; paths are
 //     names alone ("walk.bam") or a folder's name, "/" and the path inside it
-//     ("sprites/orc.BAM"); a file whose name cannot be a folder's has folder
-//     null and a failure; error is the message of two files meeting in one
-//     folder, and entries then null.
-// bytes are a Uint8Array; error is the message the window shows, or null. An
-// argument of the wrong type throws a TypeError naming it; a choice that
-// tirvane-cli refuses, a RangeError with tirvane-cli's sentence.
+//     ("sprites/orc.BAM"); a path that names no file ("", "sprites/") is left
+//     out; a file whose name cannot be a folder's has folder null and a
+//     failure; error is the message of two files meeting in one folder, and
+//     entries then null.
+// bytes are a Uint8Array; error is the message the window shows, or null, and
+// meaning what it means for the file in one English sentence, or null. An
+// argument of the wrong type, or a string that is not well-formed UTF-16,
+// throws a TypeError naming it; a number that is not finite, an option that
+// does not exist or a choice that tirvane-cli refuses, a RangeError (the
+// last with tirvane-cli's sentence).
 async function createTirvane() {
-    const core = await createTirvaneModule({deflate: (bytes) => tirvaneFflate.zlibSync(bytes, {level: 1})});
+    // Deflate as the core asks for it: a stream, each piece handed on as it is made.
+    const core = await createTirvaneModule({deflate: (onPiece) => new tirvaneFflate.Zlib({level: 1}, onPiece)});
 
     const call = (name, request) => JSON.parse(core.ccall(name, "string", ["string"], [JSON.stringify(request)]));
+
+    // A value of the type, as JSON carries it to the core whole: a finite
+    // number, a string of well-formed UTF-16.
+    function checkValue(name, value, type) {
+        if (typeof value !== type) throw new TypeError(`${name} must be a ${type}`);
+        if (type === "number" && !Number.isFinite(value)) throw new RangeError(`${name} must be a finite number`);
+        if (type === "string" && !value.isWellFormed()) throw new TypeError(`${name} must be well-formed UTF-16`);
+    }
 
     // The options as given, each of its type; an unknown one is refused.
     function checked(options, types) {
@@ -33,7 +49,7 @@ async function createTirvane() {
             throw new TypeError("options must be an object");
         for (const [key, value] of Object.entries(options)) {
             if (!(key in types)) throw new RangeError(`there is no option "${key}"`);
-            if (value !== undefined && typeof value !== types[key]) throw new TypeError(`${key} must be a ${types[key]}`);
+            if (value !== undefined) checkValue(key, value, types[key]);
         }
         return options;
     }
@@ -58,7 +74,7 @@ async function createTirvane() {
     function answered(answer) {
         refusedOr(answer);
         const pictures = answer.pictures.map(({name, at, size}) => ({name, bytes: core.HEAPU8.slice(at, at + size)}));
-        return {pictures, error: answer.error};
+        return {pictures, error: answer.error, meaning: answer.meaning};
     }
 
     return {
@@ -77,37 +93,40 @@ async function createTirvane() {
         preview(bytes, options) {
             const request = checked(options, {frame: "number", step: "number"});
             return withInput(bytes, () => {
-                const {width, height, at, size, error} = refusedOr(call("TirvanePreview", request));
-                if (error !== null) return {width: 0, height: 0, rgba: null, error};
-                return {width, height, rgba: new Uint8ClampedArray(core.HEAPU8.slice(at, at + size).buffer), error};
+                const {width, height, at, size, error, meaning} = refusedOr(call("TirvanePreview", request));
+                if (error !== null) return {width: 0, height: 0, rgba: null, error, meaning};
+                const rgba = new Uint8ClampedArray(core.HEAPU8.slice(at, at + size).buffer);
+                return {width, height, rgba, error, meaning};
             });
         },
 
         sheet(bytes, options) {
             const request = checked(options, {name: "string", transparent: "boolean", padding: "number"});
             return withInput(bytes, () => {
-                const {pictures, error} = answered(call("TirvaneSheet", request));
-                if (error !== null) return {pictures, png: null, json: null, error};
-                return {pictures, png: pictures[0].bytes, json: new TextDecoder().decode(pictures[1].bytes), error};
+                const {pictures, error, meaning} = answered(call("TirvaneSheet", request));
+                if (error !== null) return {pictures, png: null, json: null, error, meaning};
+                const json = new TextDecoder().decode(pictures[1].bytes);
+                return {pictures, png: pictures[0].bytes, json, error, meaning};
             });
         },
 
         animate(bytes, options) {
             const request = checked(options, {format: "string", transparent: "boolean", fps: "number", name: "string"});
             return withInput(bytes, () => {
-                const {pictures, error} = answered(call("TirvaneAnimate", {format: "gif", ...request}));
-                return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error};
+                const {pictures, error, meaning} = answered(call("TirvaneAnimate", {format: "gif", ...request}));
+                return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error, meaning};
             });
         },
 
         meaning(error) {
-            if (typeof error !== "string") throw new TypeError("error must be a string");
+            checkValue("error", error, "string");
             return call("TirvaneMeaning", {error}).meaning;
         },
 
         layout(paths) {
             if (!Array.isArray(paths) || !paths.every((path) => typeof path === "string"))
                 throw new TypeError("paths must be an array of strings");
+            for (const path of paths) checkValue("paths", path, "string");
             return call("TirvaneLayout", paths);
         },
     };

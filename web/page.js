@@ -5,45 +5,52 @@
 // go when it leaves.
 const $ = (selector, root = document) => root.querySelector(selector);
 
-// ---- The worker, started from the page's own text: browsers start none from a file on disk.
+// ---- The workers, started from the page's own text: browsers start none from a file on disk.
 
-let worker;
-const waiting = new Map();  // request id -> {answer, progress}
-let nextRequest = 1;
-
-function startWorker() {
-    const source = new Blob([$("#worker-source").textContent], {type: "text/javascript"});
-    worker = new Worker(URL.createObjectURL(source));
-    worker.onmessage = ({data}) => {
-        const request = waiting.get(data.id);
-        if (!request) return;
-        if (data.progress) return request.progress?.(data.progress);
-        waiting.delete(data.id);
-        request.answer(data);
-    };
-    // The worker itself lost, as when the browser takes its memory: a new one for what follows.
-    worker.onerror = (event) => {
-        event.preventDefault();
-        stopWorker({failure: "The browser stopped the reading of this file."});
-    };
+// A worker and the requests under way with it. Stopping it ends every one of
+// them at once with `answer`, and a new worker takes over.
+function channel(lostAnswer) {
+    let worker;
+    const waiting = new Map();  // request id -> {answer, progress}
+    let nextRequest = 1;
+    function start() {
+        const source = new Blob([$("#worker-source").textContent], {type: "text/javascript"});
+        worker = new Worker(URL.createObjectURL(source));
+        worker.onmessage = ({data}) => {
+            const request = waiting.get(data.id);
+            if (!request) return;
+            if (data.progress) return request.progress?.(data.progress);
+            waiting.delete(data.id);
+            request.answer(data);
+        };
+        // The worker itself lost, as when the browser takes its memory: a new one for what follows.
+        worker.onerror = (event) => {
+            event.preventDefault();
+            stop(lostAnswer);
+        };
+    }
+    function stop(answer) {
+        worker.terminate();
+        for (const request of waiting.values()) request.answer(answer);
+        waiting.clear();
+        start();
+    }
+    function ask(kind, request, progress) {
+        return new Promise((answer) => {
+            const id = nextRequest++;
+            waiting.set(id, {answer, progress});
+            worker.postMessage({id, kind, ...request});
+        });
+    }
+    start();
+    return {ask, stop};
 }
 
-// Every request under way ends at once with `answer`, and a new worker takes over.
-function stopWorker(answer) {
-    worker.terminate();
-    for (const request of waiting.values()) request.answer(answer);
-    waiting.clear();
-    startWorker();
-}
-startWorker();
-
-function ask(kind, request, progress) {
-    return new Promise((answer) => {
-        const id = nextRequest++;
-        waiting.set(id, {answer, progress});
-        worker.postMessage({id, kind, ...request});
-    });
-}
+// One reads and shows the files; the other makes downloads, which can be
+// stopped without stopping the reading.
+const reader = channel({failure: "The browser stopped the reading of this file."});
+const maker = channel({failure: "The browser stopped making the download: it may have run out of memory."});
+const ask = reader.ask;
 
 // ---- Files, each known by its path as chosen: its name alone, or its
 // folder's name and its path inside it. The core says which of them
@@ -402,12 +409,59 @@ function download(name, bytes, type) {
     setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
 }
 
-async function makeSheet(item) {
+// A download's work in the maker, its button showing it meanwhile; a second
+// press stops it. The worker's answer, {stopped: true} when it was stopped,
+// or nothing for the press that stopped it.
+async function making(button, what, kind, request) {
+    if (button.getAttribute("aria-busy") === "true") return void maker.stop({stopped: true});
+    const label = button.textContent, named = button.getAttribute("aria-label");
+    button.textContent = `Making ${what}… (press to stop)`;
+    if (named) button.setAttribute("aria-label", `${button.textContent}: ${named}`);
+    button.setAttribute("aria-busy", "true");
+    try {
+        return await maker.ask(kind, request);
+    } finally {
+        button.textContent = label;
+        if (named) button.setAttribute("aria-label", named);
+        button.removeAttribute("aria-busy");
+    }
+}
+
+// A failure as a list item or a card shows it: the file's name, the message
+// as the window shows it, and what it means.
+function failureLine(element, {path, error, meaning}) {
+    const name = document.createElement("bdi");
+    name.textContent = path;
+    const german = document.createElement("span");
+    german.lang = "de";
+    german.textContent = error;
+    element.replaceChildren(name, ": ", german, meaning ? ` ${meaning}` : "");
+    return element;
+}
+
+// What went wrong with a card's own download, on that card; nothing when all went well.
+function cardProblem(item, failure) {
+    const problem = $(".download-problem", item.element);
+    problem.hidden = !failure;
+    if (failure) failureLine(problem, {path: item.shownName, ...failure});
+}
+
+// An answer that failed or was stopped, said on the card: true then.
+function cardFailed(item, answer) {
+    if (answer.stopped) cardProblem(item, {error: "Stopped.", meaning: null});
+    else if (answer.failure) cardProblem(item, {error: answer.failure, meaning: null});
+    else if (answer.error) cardProblem(item, {error: answer.error, meaning: answer.meaning});
+    else return false;
+    return true;
+}
+
+async function makeSheet(button, item) {
     const links = $(".sheet-links", item.element);
-    links.textContent = "Making…";
-    const sheet = await ask("sheet", {file: item.file, transparent: true, padding: 1});
     links.textContent = "";
-    if (sheet.failure || sheet.error) return (links.textContent = sheet.failure ?? sheet.error);
+    const sheet = await making(button, "sprite sheet", "sheet", {file: item.file, transparent: true, padding: 1});
+    if (!sheet) return;
+    if (cardFailed(item, sheet)) return;
+    cardProblem(item, null);
     for (const {name, bytes} of sheet.pictures) {
         const link = document.createElement("a");
         const type = name.endsWith(".json") ? "application/json" : "image/png";
@@ -421,25 +475,47 @@ async function makeSheet(item) {
 
 // One animated picture of the card's file, at the rate set and see-through as chosen.
 async function animate(button, item) {
-    const made = await ask("animate", {file: item.file, format: button.dataset.format,
-                                       transparent: $("#see-through").checked, fps: rate()});
-    if (made.failure || made.error) return say(made.failure ?? made.error);
-    download(made.name, made.bytes, made.name.endsWith(".gif") ? "image/gif" : "image/apng");
+    const gif = button.dataset.format === "gif";
+    const made = await making(button, gif ? "GIF" : "animated PNG", "animate",
+                              {file: item.file, format: button.dataset.format,
+                               transparent: $("#see-through").checked, fps: rate()});
+    if (!made || cardFailed(item, made)) return;
+    cardProblem(item, null);
+    download(made.name, made.bytes, gif ? "image/gif" : "image/apng");
+}
+
+// What a ZIP holds, in one sentence: how many files are whole, and the
+// first that is not; all of those are listed in the report below the status.
+function zipSummary({zip, files, failures}) {
+    const first = failures[0] ? ` ${failures[0].path}: ${failures[0].error}` : "";
+    const more = failures.length > 1 ? ` All ${failures.length} are listed below.` : "";
+    if (!zip) return `No ZIP: none of the ${files} ${files === 1 ? "file" : "files"} gave a picture.${first}${more}`;
+    const whole = files - failures.length;
+    return `The ZIP is ready: ${whole} of ${files} ${files === 1 ? "file" : "files"} whole.${first}${more}`;
+}
+
+function showZipReport(failures) {
+    $("#zip-report").hidden = failures.length === 0;
+    $("#zip-report ul").replaceChildren(...failures.map((failure) => failureLine(document.createElement("li"), failure)));
 }
 
 // Each file in a folder of its own, as tirvane-cli lays out a collection; one
 // file alone at the top. The button keeps the focus while the ZIP is made.
-async function downloadZip(button, items, name) {
-    if (button.getAttribute("aria-disabled") === "true") return;
-    button.setAttribute("aria-disabled", "true");
-    say("Making the ZIP…");
+// A card's own ZIP says on the card what it could not hold.
+async function downloadZip(button, items, name, card) {
+    if (button.getAttribute("aria-busy") !== "true") say("Making the ZIP…");
     const files = items.map((item) => ({path: item.shownName, file: item.file}));
-    const answer = await ask("zip", {files, choice: $("#zip-format").value, transparent: $("#see-through").checked,
-                                     fps: rate()});
-    button.setAttribute("aria-disabled", "false");
-    if (answer.failure) return say(answer.failure);
-    download(name, answer.zip, "application/zip");
-    say(answer.refused.length ? `The ZIP is ready, without ${answer.refused.join("; ")}.` : "The ZIP is ready.");
+    const answer = await making(button, "the ZIP", "zip", {files, choice: $("#zip-format").value,
+                                                          transparent: $("#see-through").checked, fps: rate()});
+    if (!answer) return;
+    if (answer.stopped || answer.failure) {
+        if (card) cardFailed(card, answer);
+        return say(answer.stopped ? "Stopped." : answer.failure);
+    }
+    if (answer.zip) download(name, answer.zip, "application/zip");
+    if (card) cardProblem(card, answer.failures[0] ?? null);
+    else showZipReport(answer.failures);
+    say(zipSummary(answer));
 }
 
 function remove(item) {
@@ -452,8 +528,9 @@ function remove(item) {
 }
 
 function clearAll() {
-    // The worker's work stops at once, whatever it was doing.
-    stopWorker({cancelled: true});
+    // The workers' work stops at once, whatever they were doing.
+    reader.stop({cancelled: true});
+    maker.stop({stopped: true});
     for (const item of [...shown]) {
         item.removed = true;
         if (item.player) pause(item);
@@ -464,6 +541,7 @@ function clearAll() {
     readQueue.length = 0;
     showProgress();
     $("#download-all").disabled = $("#clear").disabled = true;
+    showZipReport([]);
     say("Cleared.");
     $("#choose-files").focus();
 }
@@ -514,8 +592,8 @@ $("#clear").onclick = clearAll;
 $("#cards").addEventListener("click", (event) => {
     const item = shown.find((candidate) => candidate.element.contains(event.target));
     if (!item) return;
-    if (event.target.matches(".make-sheet")) makeSheet(item);
-    else if (event.target.matches(".card-zip")) downloadZip(event.target, [item], `${item.name}.zip`);
+    if (event.target.matches(".make-sheet")) makeSheet(event.target, item);
+    else if (event.target.matches(".card-zip")) downloadZip(event.target, [item], `${item.name}.zip`, item);
     else if (event.target.matches(".animate")) animate(event.target, item);
     else if (event.target.matches(".remove")) remove(item);
     else if (event.target.matches(".previous-page")) turnPage(item, -1);

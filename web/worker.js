@@ -1,10 +1,11 @@
-// The page's one worker: it creates the module once and answers the page's
-// requests, so the page never waits on the core. A file is read once and its
-// bytes kept until the page lets it go; its frames are checked a slice at a
-// time, so that a request to let it go, or any other, is answered between
-// slices; pictures are made only for the frames the page shows, each scaled
-// down to a bounded size. The page replaces the whole worker to stop
-// everything at once.
+// The page's worker, started twice: one reads and shows the files, one makes
+// the downloads, so that stopping a download stops no reading. Each creates
+// the module once and answers the page's requests, so the page never waits
+// on the core. A file is read once and its bytes kept until the page lets it
+// go; its frames are checked a slice at a time, so that a request to let it
+// go, or any other, is answered between slices; pictures are made only for
+// the frames the page shows, each scaled down to a bounded size. The page
+// replaces a whole worker to stop everything it does at once.
 let ready = createTirvane();
 const held = new Map();  // a card's number -> its file's bytes, while the page shows it
 
@@ -26,12 +27,14 @@ const zipChoices = {
     "apng": {animate: true, format: "apng"},
 };
 
-// One file's pictures for the ZIP, named where the ZIP puts them.
+// One file's pictures for the ZIP, named where the ZIP puts them, with the
+// failure that left it out or cut it short: {pictures, error, meaning}.
 function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, {transparent, fps}) {
-    if (sheet) return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, ...options}).pictures;
-    if (!animate) return tirvane.extract(bytes, {folder: entry.folder, ...options}).pictures;
+    if (sheet) return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, ...options});
+    if (!animate) return tirvane.extract(bytes, {folder: entry.folder, ...options});
     const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, ...options});
-    return made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
+    const pictures = made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
+    return {pictures, error: made.error, meaning: made.meaning};
 }
 
 // Lets the messages that came meanwhile be answered.
@@ -98,24 +101,29 @@ const requests = {
     animate: async (tirvane, {file, format, transparent, fps}) =>
         tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps}),
     // Every file's pictures where tirvane-cli would write them: the core lays
-    // them out from the paths as chosen, and names each picture.
+    // them out from the paths as chosen, and names each picture. Answers
+    // {zip, files, failures: [{path, error, meaning}]}: each file left out or
+    // held only in part, and no zip when it would hold nothing.
     zip: async (tirvane, {files, choice, transparent, fps}) => {
         const layout = tirvane.layout(files.map(({path}) => path));
         if (layout.error !== null) return {failure: layout.error};
         const fileAt = new Map(files.map(({path, file}) => [path, file]));
         const entries = {};
-        const refused = [];
+        const failures = [];
         for (const entry of layout.entries) {
             if (entry.failure) {
-                refused.push(`${entry.path}: ${entry.failure}`);
+                failures.push({path: entry.path, error: entry.failure, meaning: null});
                 continue;
             }
             const bytes = await bytesOf(fileAt.get(entry.path));
-            for (const picture of picturesOf(tirvane, bytes, entry, zipChoices[choice], {transparent, fps}))
-                entries[picture.name] = picture.bytes;
+            const made = picturesOf(tirvane, bytes, entry, zipChoices[choice], {transparent, fps});
+            for (const picture of made.pictures) entries[picture.name] = picture.bytes;
+            if (made.error !== null) failures.push({path: entry.path, error: made.error, meaning: made.meaning});
         }
+        if (Object.keys(entries).length === 0) return {zip: null, files: layout.entries.length, failures};
         // Bitmaps shrink well; PNG is compressed already.
-        return {zip: tirvaneFflate.zipSync(entries, {level: choice === "bmp" ? 1 : 0}), refused};
+        const zip = tirvaneFflate.zipSync(entries, {level: choice === "bmp" ? 1 : 0});
+        return {zip, files: layout.entries.length, failures};
     },
 };
 

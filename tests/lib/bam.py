@@ -1,0 +1,60 @@
+"""Animation files made from the format itself, for fixtures that makebam's
+one-frame-one-data layout cannot give: many frame entries sharing one block
+of coded pixels, so that a small file holds a long or large animation.
+
+    python3 bam.py alternating FILE COUNT WIDTH HEIGHT  -- two frames taking turns
+    python3 bam.py lines FILE SIDE                       -- SIDE x 1 and 1 x SIDE
+"""
+import struct
+import sys
+
+
+def runs(indices):
+    """Index 0 as runs of at most 256 (a 0 and the count less one), every other index one byte."""
+    out, i = bytearray(), 0
+    while i < len(indices):
+        if indices[i]:
+            out.append(indices[i])
+            i += 1
+            continue
+        n = 1
+        while n < 256 and i + n < len(indices) and indices[i + n] == 0:
+            n += 1
+        out += bytes((0, n - 1))
+        i += n
+    return bytes(out)
+
+
+def bam(frames, blocks):
+    """frames: (width, height, block) for each entry; blocks: coded pixels, shared by entries."""
+    entries_at = 24
+    palette_at = entries_at + 12 * len(frames)
+    at, offsets = palette_at + 1024, []
+    for block in blocks:
+        offsets.append(at)
+        at += len(block)
+    out = bytearray(b"BAM V1  " + struct.pack("<HHIII", len(frames), 0, entries_at, palette_at, 0))
+    for width, height, block in frames:
+        out += struct.pack("<HHII", width, height, 0, offsets[block])
+    for i in range(256):  # blue, green, red, unused
+        out += bytes(((i * 53 + 7) % 256, (i * 91 + 40) % 256, (i * 37) % 256, 0))
+    return bytes(out + b"".join(blocks))
+
+
+def alternating(count, width, height):
+    """Two frames taking turns, stripes of two colours between runs: every pixel changes each frame."""
+    row = lambda colour: ([colour] * 5 + [0] * 3) * (width // 8) + [colour] * (width % 8)
+    blocks = [runs(row(colour) * height) for colour in (1, 2)]
+    return bam([(width, height, k % 2) for k in range(count)], blocks)
+
+
+def lines(side):
+    """A side x 1 frame and a 1 x side frame: a canvas of side x side, held by no frame."""
+    return bam([(side, 1, 0), (1, side, 0)], [runs([3] * side)])
+
+
+if __name__ == "__main__":
+    kind, path, *numbers = sys.argv[1:]
+    made = alternating(*map(int, numbers)) if kind == "alternating" else lines(*map(int, numbers))
+    with open(path, "wb") as file:
+        file.write(made)
