@@ -39,9 +39,11 @@ std::string OpeningFailure(const std::string& path)
 }
 
 // A found entry that is no regular file (a broken link, a pipe, a device)
-// fails before it is opened: a pipe would wait for a writer for ever.
+// fails before it is opened: a pipe would wait for a writer for ever. A name
+// that Windows maps to a device is the layout's to refuse, by its name.
 std::string FoundFileFailure(const fs::path& path)
 {
+    if (!IsUsableName(Utf8(fs::path(path.filename()).replace_extension()), NativeNameRules)) return {};
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) return ShownMessage(InOutErrorMessage(IoCode::FileNotFound));

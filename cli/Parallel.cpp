@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,15 +15,29 @@ void RunInParallel(std::size_t count, unsigned threads, const std::function<void
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable allDone;
-    std::size_t working = std::min<std::size_t>(threads, count);
+    const std::size_t wanted = std::min<std::size_t>(threads, count);
+    std::size_t working = wanted;
+    const auto work = [&] {
+        for (std::size_t index = next++; index < count && !stopRequested(); index = next++) task(index);
+        const std::lock_guard lock(mutex);
+        if (--working == 0) allDone.notify_one();
+    };
 
     std::vector<std::jthread> workers;
-    for (std::size_t i = working; i > 0; --i) {
-        workers.emplace_back([&] {
-            for (std::size_t index = next++; index < count && !stopRequested(); index = next++) task(index);
+    for (std::size_t i = 0; i < wanted; ++i) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had (memory for their stacks, or a limit):
+            // those made do the work, or else this one does it alone.
             const std::lock_guard lock(mutex);
-            if (--working == 0) allDone.notify_one();
-        });
+            working -= wanted - i;
+            break;
+        }
+    }
+    if (workers.empty() && wanted > 0) {
+        working = 1;
+        work();
     }
     std::unique_lock lock(mutex);
     while (!allDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return working == 0; })) {

@@ -11,7 +11,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <malloc.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <system_error>
@@ -164,49 +163,6 @@ TEST(SystemLimits, MemoryThatCannotBeHadIsEOutOfMemory)
     TPixelBuffer buffer;
     const TLimit limit(RLIMIT_AS, rlim_t{1} << 30);  // far more than the test uses, far less than the frame needs
     EXPECT_THROW(buffer.Resize(20000, 20000), EOutOfMemory);
-}
-
-// Wherever memory runs out in a run, frames, animations and their writers
-// alike, the failure is EOutOfMemory, the program's own message: never the
-// library's bad_alloc. A frame of 3000 x 3000 and a few copies of it need
-// some tens of MiB; the limits fall before, between and after them.
-TEST(SystemLimits, MemoryRunningOutAnywhereInARunIsEOutOfMemory)
-{
-    if (UnderSanitizers) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
-    constexpr std::uint16_t Side = 3000;
-    const TBytes file = RawBamFile({TRawFrame{Side, Side, TBytes(std::size_t{Side} * Side, 1)},
-                                    TRawFrame{Side, Side, BlackRuns(std::size_t{Side} * Side / 256 + 1)}});
-    for (const char* format : {"png", "gif", "apng"}) {
-        TRequest request;
-        request.Format = format;
-        request.Transparent = true;
-        const TRunOptions options = Making(request);
-        std::vector<std::string> outcomes;
-        for (const rlim_t mebibytes : {4, 16, 32, 40, 48, 56, 64, 256}) {
-            std::string outcome = "made";
-            {
-                TMemorySink sink;
-                ::malloc_trim(0);  // what the runs before let go of counts as room
-                const TLimit limit(RLIMIT_AS, AddressSpaceInUse() + (mebibytes << 20));
-                try {
-                    TCheckedFile input = TCheckedFile::OverBytes(file);
-                    if (options.Product.Kind == TProductKind::Animation)
-                        ExtractBamAnimation(input, "animation", sink, options);
-                    else
-                        ExtractBamFrames(input, sink, options);
-                } catch (const EOutOfMemory&) {
-                    outcome = "out of memory";
-                } catch (const std::exception& other) {
-                    outcome = other.what();
-                }
-            }
-            outcomes.push_back(outcome);
-        }
-        EXPECT_EQ(outcomes.front(), "out of memory") << format;
-        EXPECT_EQ(outcomes.back(), "made") << format;
-        for (const std::string& outcome : outcomes)
-            EXPECT_TRUE(outcome == "made" || outcome == "out of memory") << format << ": " << outcome;
-    }
 }
 
 }

@@ -2,9 +2,15 @@
 """tirvane-cli -f gif and -f apng against an independent decoder: Pillow
 composes every frame of each animation, as a browser would, and each must be
 exactly the frame tirvane-cli -f png -t writes, placed on the canvas; the
-delays must add up as the rate says. Also a damaged file and usage errors.
-Usage: animation_test.py CLI MAKEBAM"""
+delays must add up as the rate says. Also a damaged file, usage errors, the
+memory of animations whose canvas or length is huge, the canvas's limit, and
+memory running out.
+Usage: animation_test.py CLI MAKEBAM [--sanitized]
+With --sanitized (a build under the sanitizers, whose memory is theirs), the
+memory is neither bounded nor limited."""
+import os
 import random
+import resource
 import subprocess
 import sys
 import tempfile
@@ -12,7 +18,11 @@ from pathlib import Path
 
 from PIL import Image
 
+sys.path.insert(0, str(Path(__file__).parent / "lib"))
+import bam  # noqa: E402
+
 cli, makebam = sys.argv[1:3]
+sanitized = "--sanitized" in sys.argv[3:]
 work = Path(tempfile.mkdtemp(prefix="tirvane-animation-"))
 failed = 0
 
@@ -129,6 +139,56 @@ for args, sentence in ((["--fps", "10"], "--fps goes with --format gif or apng")
     result = run(*args, "-o", work / "usage", fixtures["still"])
     check(f"usage error {' '.join(args)}", (2, f"tirvane-cli: {sentence}"),
           (result.returncode, result.stderr.splitlines()[0]))
+
+
+
+def measured(*args, address_space=None):
+    """tirvane-cli's status, standard error and peak resident memory in MiB,
+    optionally under a limit of its address space in bytes. /usr/bin/time
+    measures it: a child forked from here would count this script's memory."""
+    limited = (lambda: resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))) if address_space else None
+    report = work / "peak"
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, cli, *map(str, args)],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, preexec_fn=limited)
+    peak = report.read_text().split()[-1]
+    return result.returncode, result.stderr.strip(), int(peak) / 1024
+
+
+# Memory holds a few frames and a row of the canvas, never the canvas or the
+# picture: a canvas of 23000 x 23000 that no frame fills, and 3000 frames of
+# 400 x 400 taking turns (a GIF of 390 MB), each within 64 MiB.
+hostile = {"a canvas of 23000 x 23000": bam.lines(23000),
+           "3000 frames of 400 x 400": bam.alternating(3000, 400, 400)}
+for what, made in {} if sanitized else hostile.items():
+    path = work / "hostile.bam"
+    path.write_bytes(made)
+    for form in ("gif", "apng"):
+        status, err, peak = measured("-q", "-f", form, "-t", "-o", work / "hostile", path)
+        print(f"  {what}, {form}: {peak:.1f} MiB at the peak")
+        check(f"{what} ({len(made) // 1024} KB), -f {form} -t: made within 64 MiB", (0, "", True),
+              (status, err, peak <= 64))
+    subprocess.run(["rm", "-rf", work / "hostile"], check=True)
+
+# A canvas is written up to the limit of a frame, 2,147,483,647 bytes at 3 a pixel.
+for side, said in ((26754, ""), (26755, "Fehler bei Bereichsprüfung.")):
+    (work / "canvas.bam").write_bytes(bam.lines(side))
+    status, err, _ = measured("-q", "-f", "gif", "-t", "-o", work / "canvas", work / "canvas.bam")
+    check(f"a canvas of {side} x {side}: {'refused' if said else 'written'}", (1 if said else 0, said),
+          (status, err.split(": ")[-1] if err else ""))
+
+# Wherever memory runs out, frames, the animations and their writers alike,
+# the message is the program's own: two frames of 8000 x 8000 need hundreds
+# of MiB, and the limits fall before, between and after what each needs.
+(work / "large.bam").write_bytes(bam.alternating(2, 8000, 8000, painted=1, gap=255))
+for form in () if sanitized else ("png", "gif", "apng"):
+    outcomes = set()
+    for mebibytes in (64, 128, 256, 320, 384, 448, 512, 2048):
+        status, err, _ = measured("-q", "-f", form, "-t", "-o", work / "large", work / "large.bam",
+                                  address_space=mebibytes << 20)
+        outcomes.add("made" if status == 0 else err.split(": ")[-1])
+    check(f"-f {form} under a limit of its memory: made, or \"Zu wenig Arbeitsspeicher.\"",
+          {"made", "Zu wenig Arbeitsspeicher."}, outcomes)
+    subprocess.run(["rm", "-rf", work / "large"], check=True)
 
 subprocess.run(["rm", "-rf", work])
 print(f"{'all passed' if failed == 0 else f'{failed} failed'}")

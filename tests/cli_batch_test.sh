@@ -49,6 +49,25 @@ check "png: the same layout" "$(eight monsters/orc/)$(eight walk/)$(eight Über/
     "$( (cd pngs && find . -name '*.png' | LC_ALL=C sort | xargs) | sed 's/\.png/.bmp/g') "
 check "png: the summary" "3 of 3 files extracted: 24 pictures written to" "${out% *}"
 
+# Every entry of a walk named as an animation file is extracted or named:
+# on Linux a broken link and a pipe (which must not hold the run up), under
+# Wine names that Windows maps to devices; a folder named so is no file.
+mkdir -p odd/dir.bam
+cp "$sample" odd/ok.bam
+if [ -z "$runner" ]; then
+    ln -s nowhere.bam odd/broken.bam
+    mkfifo odd/pipe.BAM
+    expected="odd/broken.bam: Datei nicht gefunden.
+odd/pipe.BAM: it is not a regular file"
+else
+    cp "$sample" odd/CON.bam
+    cp "$sample" odd/aux.txt.bam
+    expected="odd\\CON.bam: its name cannot be a folder name
+odd\\aux.txt.bam: its name cannot be a folder name"
+fi
+run -o odd-out odd
+check "a walk: nothing passed over in silence" "1 $expected $(eight ok/)" "$status $err $(bitmaps_in odd-out) "
+
 run -o broken walk.bam cut.bam missing.bam empty damaged
 check "failures: status" 1 "$status"
 check "failures: a line each, in order, with the window's message" \
@@ -86,8 +105,7 @@ done
 
 # Names from an archive that would lead out of the output folder, or that
 # Windows refuses or changes: such a file gets a failure line, the others are
-# extracted, and nothing lands beside the output folder. (Wine lists no file
-# named as a device, CON.bam here; COM¹.bam it lists.)
+# extracted, and nothing lands beside the output folder.
 mkdir -p hostile/sub meeting parent
 for name in ...bam ..bam .bam sub/...bam CON.bam COM¹.bam x..bam x.bam "ok name.bam"; do cp "$sample" "hostile/$name"; done
 echo "left alone" >parent/1.bmp
@@ -97,7 +115,7 @@ run -o parent/out hostile
 refused=": its name cannot be a folder name"
 if [ -n "$runner" ]; then
     check "hostile names: refused where Windows would refuse or change them" \
-        "1 hostile\\...bam$refused hostile\\..bam$refused hostile\\.bam$refused hostile\\COM¹.bam$refused hostile\\sub\\...bam$refused hostile\\x..bam$refused ./ok name/1.bmp ./x/1.bmp" \
+        "1 hostile\\...bam$refused hostile\\..bam$refused hostile\\.bam$refused hostile\\COM¹.bam$refused hostile\\CON.bam$refused hostile\\sub\\...bam$refused hostile\\x..bam$refused ./ok name/1.bmp ./x/1.bmp" \
         "$status ${err//$'\n'/ } $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
 else
     check "hostile names: those that would climb out refused, the others kept as they are" \

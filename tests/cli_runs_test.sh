@@ -146,4 +146,23 @@ for trial in 1 2 3; do
 done
 check "SIGTERM: 143, one line on stderr true to the disk, nothing on stdout, nothing torn or left" \
     "$(every 3 "143 true 0 0 1 0")" "$terminated"
+
+# An animation interrupted while it is written: stopped before its next
+# frame, with no picture and no temporary file left, and the line that says so.
+python3 "$tests/lib/bam.py" alternating long.bam 3000 400 400 || exit 1
+at_work="[ -n \"\$(find out -name '*.part' 2>/dev/null)\" ]"
+animations=""
+for form in gif apng; do
+    for _ in {1..4}; do
+        rm -rf out
+        "$tests/lib/interrupt_at_work.py" --signal TERM 1 "$at_work" "$cli" -f "$form" -t -o out long.bam \
+            >stdout 2>stderr
+        status=$?
+        [ $status -ne 75 ] && break
+    done
+    animations+="$status $(find out -mindepth 1 | wc -l) $(<stderr);"
+done
+said="interrupted: 0 of 1 files extracted: 0 animations written to $work/out"
+check "an animation interrupted, GIF and animated PNG: 143, nothing left, the line that says so" \
+    "143 0 $said;143 0 $said;" "$animations"
 finish

@@ -2,8 +2,8 @@
 one-frame-one-data layout cannot give: many frame entries sharing one block
 of coded pixels, so that a small file holds a long or large animation.
 
-    python3 bam.py alternating FILE COUNT WIDTH HEIGHT  -- two frames taking turns
-    python3 bam.py lines FILE SIDE                       -- SIDE x 1 and 1 x SIDE
+    python3 bam.py alternating FILE COUNT WIDTH HEIGHT [PAINTED GAP]  -- two frames taking turns
+    python3 bam.py lines FILE SIDE                                   -- SIDE x 1 and 1 x SIDE
 """
 import struct
 import sys
@@ -41,9 +41,11 @@ def bam(frames, blocks):
     return bytes(out + b"".join(blocks))
 
 
-def alternating(count, width, height):
-    """Two frames taking turns, stripes of two colours between runs: every pixel changes each frame."""
-    row = lambda colour: ([colour] * 5 + [0] * 3) * (width // 8) + [colour] * (width % 8)
+def alternating(count, width, height, painted=5, gap=3):
+    """Two frames taking turns, stripes of two colours `painted` pixels wide
+    between runs `gap` wide: every painted pixel changes each frame."""
+    period = painted + gap
+    row = lambda colour: ([colour] * painted + [0] * gap) * (width // period) + [colour] * (width % period)
     blocks = [runs(row(colour) * height) for colour in (1, 2)]
     return bam([(width, height, k % 2) for k in range(count)], blocks)
 

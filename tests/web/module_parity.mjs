@@ -155,8 +155,9 @@ function compareRefusals(tirvane, sample) {
 }
 
 // Each wrong argument refused with the error that names it.
-function checkArguments(tirvane) {
+function checkArguments(tirvane, sample) {
     const bytes = new Uint8Array(4);
+    const ball = sample ? new Uint8Array(readFileSync(sample)) : bytes;
     const cases = [
         [() => tirvane.extract([1, 2]), "TypeError: bytes must be a Uint8Array"],
         [() => tirvane.list("walk.bam"), "TypeError: bytes must be a Uint8Array"],
@@ -177,6 +178,19 @@ function checkArguments(tirvane) {
         [() => tirvane.animate(bytes, {fps: "10"}), "TypeError: fps must be a number"],
         [() => tirvane.layout("walk.bam"), "TypeError: paths must be an array of strings"],
         [() => tirvane.layout([1]), "TypeError: paths must be an array of strings"],
+        // Values JSON cannot carry whole: named, never an opaque exception of the module.
+        [() => tirvane.animate(bytes, {fps: NaN}), "RangeError: fps must be a finite number"],
+        [() => tirvane.extract(bytes, {first: Infinity}), "RangeError: first must be a finite number"],
+        [() => tirvane.extract(bytes, {last: -Infinity}), "RangeError: last must be a finite number"],
+        [() => tirvane.sheet(bytes, {padding: NaN}), "RangeError: padding must be a finite number"],
+        [() => tirvane.preview(bytes, {frame: NaN}), "RangeError: frame must be a finite number"],
+        [() => tirvane.preview(bytes, {step: Infinity}), "RangeError: step must be a finite number"],
+        [() => tirvane.sheet(bytes, {name: "walk\uD800"}), "TypeError: name must be well-formed UTF-16"],
+        [() => tirvane.extract(bytes, {folder: "\uDC00"}), "TypeError: folder must be well-formed UTF-16"],
+        [() => tirvane.layout(["sprites/\uD800.bam"]), "TypeError: paths must be well-formed UTF-16"],
+        [() => tirvane.meaning("\uDFFF"), "TypeError: error must be well-formed UTF-16"],
+        [() => tirvane.extract(ball, {first: 9}), "RangeError: first is 9, beyond the file's 8 frames"],
+        [() => tirvane.extract(ball, {first: 3, last: 2}), "RangeError: first is after last"],
     ];
     for (const [call, expected] of cases) {
         let said = "accepted";
@@ -204,7 +218,10 @@ const sample = files.find((file) => basename(file) === "bouncing-ball.bam");
 if (!sample) differ("the inputs", "no bouncing-ball.bam to lay out");
 for (const names of sample ? layouts : []) compareLayout(tirvane, sample, names);
 if (sample) compareRefusals(tirvane, sample);
-checkArguments(tirvane);
+checkArguments(tirvane, sample);
+// A path that names no file is taken as none, as a folder's own path is.
+const unnamed = tirvane.layout([""]).entries.length + tirvane.layout(["", "walk.bam"]).entries.length;
+if (unnamed !== 1) differ("paths that name no file", `${unnamed} entries for "" and walk.bam`);
 // The module keeps to the names Windows takes, where its ZIPs are unpacked.
 const windows = tirvane.layout(["in/CON.bam", "in/x..bam", "in/x.bam", "in/a:b.bam"]).entries;
 if (JSON.stringify(windows.map((e) => e.folder)) !== JSON.stringify([null, null, null, "x"]))

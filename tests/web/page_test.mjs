@@ -7,7 +7,8 @@ import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
-import {pathToFileURL} from "node:url";
+import {fileURLToPath, pathToFileURL} from "node:url";
+import {spawnSync} from "node:child_process";
 import {serve, withPage} from "../browser/harness.mjs";
 import * as reference from "./reference.mjs";
 
@@ -48,6 +49,10 @@ for (const name of ["...bam", "..bam", "sub/...bam", "walk.bam"]) copyFileSync(s
 const lone = join(work, "lone");
 mkdirSync(lone);
 copyFileSync(sample, join(lone, "only.bam"));
+// A long animation, 3000 frames of 400 x 400 sharing two blocks of pixels.
+const long = join(work, "long.bam");
+spawnSync("python3", [join(dirname(fileURLToPath(import.meta.url)), "..", "lib", "bam.py"), "alternating", long,
+                      "3000", "400", "400"]);
 const many = [];
 for (let i = 1; i <= 100; ++i) {
     many.push(join(work, `sprite-${i}.bam`));
@@ -208,6 +213,50 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           Object.keys(collection).sort(), Object.keys(zipped).sort());
     check("  each picture with tirvane-cli's pixels", true,
           Object.keys(collection).every((name) => zipped[name] && pixels(zipped[name]) === pixels(collection[name])));
+
+    const report = await page.evaluate(() => ({
+        status: document.querySelector("#status").textContent,
+        listed: [...document.querySelectorAll("#zip-report li")].map((item) => item.textContent),
+        shown: !document.querySelector("#zip-report").hidden,
+    }));
+    const meaning = "The file ends before its frames do: it is cut short, or it is not an animation file.";
+    check("  the status says what is not whole, the report beside it lists all of it",
+          {status: `The ZIP is ready: 1 of 3 files whole. damaged.bam: ${told(damaged)} All 2 are listed below.`,
+           listed: [`damaged.bam: ${told(damaged)} ${meaning}`, `hostile.bam: ${told(hostile)}`], shown: true},
+          {...report, listed: report.listed.map((line) => line.replace(/ A frame is too large.*/, ""))});
+    // The damaged file's own ZIP of its GIF would be empty: none is offered, and its card says why.
+    await page.select("#zip-format", "gif");
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await page.click(".card .card-zip");
+    await page.waitForFunction(() => !document.querySelector(".card .download-problem").hidden, {timeout: 30_000});
+    check("a damaged file's own ZIP of its GIF: none, and its card says why",
+          {problem: `damaged.bam: ${told(damaged)} ${meaning}`, downloaded: [],
+           status: `No ZIP: none of the 1 file gave a picture. damaged.bam: ${told(damaged)}`},
+          await page.evaluate(() => ({
+              problem: document.querySelector(".card .download-problem").textContent,
+              status: document.querySelector("#status").textContent,
+          })).then((shown) => ({problem: shown.problem, downloaded: readdirSync(downloads), status: shown.status})));
+
+    // A long GIF: its button shows the work under way, a second press stops
+    // it, and the card says so; the reading goes on meanwhile.
+    await clear(page);
+    await choose(page, [long, ball]);
+    await allDrawn(page, 2);
+    const gifButton = ".card .animate[data-format=gif]";
+    await page.waitForSelector(gifButton, {visible: true, timeout: 60_000});
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await page.click(gifButton);
+    const working = await page.$eval(gifButton, (button) => [button.getAttribute("aria-busy"), button.textContent]);
+    await page.click(gifButton);
+    await page.waitForFunction((button) => !document.querySelector(button).hasAttribute("aria-busy"), {timeout: 30_000},
+                               gifButton);
+    check("a long GIF: its button shows its work, a second press stops it, its card says so, nothing downloaded",
+          [["true", "Making GIF… (press to stop)"], "long.bam: Stopped.", [], "Download GIF"],
+          [working, await page.$eval(".card .download-problem", (p) => p.textContent), readdirSync(downloads),
+           await page.$eval(gifButton, (button) => button.textContent)]);
+    check("  the other card still read whole", 8, await seen(page, 1, 8));
 
     await clear(page);
     await (await page.$("#folder")).uploadFile(folder);
