@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -316,6 +317,108 @@ void MeasureAnimations(const std::string& cli, const fs::path& work)
     }
 }
 
+// An animation file of `count` frames taking turns between the first two's
+// data, as the pixels of a long animation are often shared: small, however long.
+std::string AlternatingInput(const fs::path& work, const std::string& name, unsigned count, const TCodedFrame& first,
+                             const TCodedFrame& second)
+{
+    std::vector<TCodedFrame> frames{first, second};
+    for (unsigned k = 2; k < count; ++k)
+        frames.push_back({(k % 2 ? second : first).Width, (k % 2 ? second : first).Height, {}});
+    std::vector<std::uint8_t> bytes = WriteBamFile({}, frames);
+    const auto entry = [&](unsigned k) { return bytes.data() + 24 + 12 * std::size_t{k}; };
+    for (unsigned k = 2; k < count; ++k) std::memcpy(entry(k) + 8, entry(k % 2) + 8, 4);
+    const std::string path = (work / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// Stripes of one colour, `painted` pixels wide between runs `gap` wide.
+TCodedFrame Stripes(std::uint16_t width, std::uint16_t height, std::uint8_t colour, unsigned painted, unsigned gap)
+{
+    std::vector<std::uint8_t> indices(std::size_t{width} * height);
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = (i % width) % (painted + gap) < painted ? colour : 0;
+    return {width, height, EncodeRuns(indices)};
+}
+
+// From SIGTERM, sent while the animation's temporary file is being written,
+// to the end of the process.
+double SecondsToStop(const std::vector<std::string>& command, const fs::path& output)
+{
+    fs::remove_all(output);
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    // Its line that says it was interrupted is no figure.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, arguments[0], &quiet, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    const auto writing = [&] {
+        std::error_code error;
+        for (fs::recursive_directory_iterator i(output, error), end; !error && i != end; i.increment(error))
+            if (i->path().extension() == ".part") return true;
+        return false;
+    };
+    while (!writing()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const TClock::time_point sent = TClock::now();
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return std::chrono::duration<double>(TClock::now() - sent).count();
+}
+
+// GIF and animated PNG against -f png -t on the same file, with the peak
+// memory of every product; then animations that would be huge in memory if
+// held whole, and how soon SIGTERM stops one.
+void MeasureAnimationCosts(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nAnimations against frames: tirvane-cli -f gif -t and -f apng -t against -f png -t (ratio), and the\n"
+                "peak resident memory of each product, --sheet -t too.\n");
+    std::printf("%-8s %8s %8s %6s %8s %6s %9s %9s %9s %9s\n", "file", "png ms", "gif ms", "ratio", "apng ms", "ratio",
+                "png MiB", "gif MiB", "apng MiB", "sheet MiB");
+    const fs::path out = work / "products";
+    const auto made = [&](const std::string& input, std::vector<std::string> product) {
+        std::vector<std::string> command = {cli, "-q", "-o", out.string()};
+        command.insert(command.end(), product.begin(), product.end());
+        command.push_back(input);
+        return command;
+    };
+    for (const char* name : {"typical", "large"}) {
+        const std::string input = (work / (std::string(name) + ".bam")).string();
+        const auto png = made(input, {"-f", "png", "-t"}), gif = made(input, {"-f", "gif", "-t"}),
+                   apng = made(input, {"-f", "apng", "-t"}), sheet = made(input, {"--sheet", "-t"});
+        const double pngSeconds = BestRunSeconds(png, out, 5), gifSeconds = BestRunSeconds(gif, out, 5),
+                     apngSeconds = BestRunSeconds(apng, out, 5);
+        std::printf("%-8s %8.1f %8.1f %6.2f %8.1f %6.2f %9.1f %9.1f %9.1f %9.1f\n", name, pngSeconds * 1e3,
+                    gifSeconds * 1e3, gifSeconds / pngSeconds, apngSeconds * 1e3, apngSeconds / pngSeconds,
+                    PeakMiB(png, work), PeakMiB(gif, work), PeakMiB(apng, work), PeakMiB(sheet, work));
+        fs::remove_all(out);
+    }
+
+    std::printf("\nAnimations held by no memory: one frame of 23000 x 1 and one of 1 x 23000 (a canvas of\n"
+                "23000 x 23000), and 3000 frames of 400 x 400 taking turns; SIGTERM sent while one is written.\n");
+    std::printf("%-22s %8s %8s %9s %9s %12s\n", "file", "gif ms", "apng ms", "gif MiB", "apng MiB", "stop ms");
+    const std::string lines =
+        AlternatingInput(work, "lines.bam", 2, Stripes(23000, 1, 3, 1, 0), Stripes(1, 23000, 3, 1, 0));
+    const std::string turns =
+        AlternatingInput(work, "turns.bam", 3000, Stripes(400, 400, 1, 5, 3), Stripes(400, 400, 2, 5, 3));
+    for (const auto& [name, input] : {std::pair{"canvas 23000 x 23000", lines}, std::pair{"3000 frames", turns}}) {
+        const auto gif = made(input, {"-f", "gif", "-t"}), apng = made(input, {"-f", "apng", "-t"});
+        const double gifSeconds = BestRunSeconds(gif, out, 1), apngSeconds = BestRunSeconds(apng, out, 1);
+        char stop[16] = "-";
+        if (input == turns) std::snprintf(stop, sizeof stop, "%.1f", SecondsToStop(gif, out) * 1e3);
+        std::printf("%-22s %8.1f %8.1f %9.1f %9.1f %12s\n", name, gifSeconds * 1e3, apngSeconds * 1e3,
+                    PeakMiB(gif, work), PeakMiB(apng, work), stop);
+        fs::remove_all(out);
+    }
+}
+
 // A sprite sheet of every frame against a PNG file of each, and the sheet's
 // memory against its own size.
 void MeasureSheet(const std::string& cli, const fs::path& work)
@@ -449,6 +552,7 @@ int main(int argc, char** argv)
         MeasureAgainstCopy(cli, work);
         MeasurePng(cli, work);
         MeasureSheet(cli, work);
+        MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
         MeasureCollection(cli, work);
     }

@@ -55,8 +55,9 @@ TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& file
     RunInParallel(
         files.size(), settings.jobs, list, [] {}, stop);
     if (interruption.Caught()) {
-        const auto listed = std::count_if(listings.begin(), listings.end(),
-                                          [](const TFrameTable& t) { return !t.Stopped && (t.Header || !t.Failure.empty()); });
+        const auto listed = std::count_if(listings.begin(), listings.end(), [](const TFrameTable& t) {
+            return !t.Stopped && (t.Header || !t.Failure.empty());
+        });
         std::fprintf(stderr, "interrupted: %zu of %zu files listed\n", static_cast<std::size_t>(listed), files.size());
         interruption.EndAsInterrupted();
     }

@@ -16,8 +16,8 @@ TAnimationFrames::TAnimationFrames(TCheckedFile& input) : input_(input)
     try {
         TPixelBuffer::RequireInRange(std::uint64_t{canvas_.Width} * canvas_.Height);
     } catch (const ERangeError&) {
-        throw ERangeError("The animation's canvas, the box of its largest frames, is " +
-                          std::to_string(canvas_.Width) + " x " + std::to_string(canvas_.Height) +
+        throw ERangeError("The animation's canvas, the box of its largest frames, is " + std::to_string(canvas_.Width) +
+                          " x " + std::to_string(canvas_.Height) +
                           " pixels: it would take more than 2 GB at 3 bytes a pixel.");
     }
     canvas_.Colours = PngColours(palette_, 256);

@@ -29,7 +29,10 @@ struct TBounds {
         left = std::min(left, first);
         right = std::max(right, last);
     }
-    TRectangle Rectangle() const { return any ? TRectangle{left, top, right - left + 1, bottom - top + 1} : TRectangle{}; }
+    TRectangle Rectangle() const
+    {
+        return any ? TRectangle{left, top, right - left + 1, bottom - top + 1} : TRectangle{};
+    }
 
     bool any = false;
     std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
@@ -53,8 +56,8 @@ void AddMarked(TBounds& bounds, std::uint32_t y, std::uint32_t from, std::uint32
 
 TRectangle ChangedRectangle(const TCanvasFrame& before, const TCanvasFrame& after)
 {
-    const TRectangle both = Union(before.Place.Empty() ? TRectangle{} : before.Place,
-                                  after.Place.Empty() ? TRectangle{} : after.Place);
+    const TRectangle both =
+        Union(before.Place.Empty() ? TRectangle{} : before.Place, after.Place.Empty() ? TRectangle{} : after.Place);
     TBounds bounds;
     for (std::uint32_t y = both.Y; y < both.Bottom(); ++y) {
         if (before.Place == after.Place) {  // the usual case: row against row

@@ -29,8 +29,9 @@ struct TCanvasFrame {
 
     std::uint8_t At(std::uint32_t x, std::uint32_t y) const
     {
-        return Place.HasRow(y) && x - Place.X < Place.Width ? Indices[std::size_t{y - Place.Y} * Place.Width + x - Place.X]
-                                                            : 0;
+        return Place.HasRow(y) && x - Place.X < Place.Width
+                   ? Indices[std::size_t{y - Place.Y} * Place.Width + x - Place.X]
+                   : 0;
     }
     // Canvas row y from x on, `width` pixels of it.
     void CopyRow(std::uint32_t y, std::uint32_t x, std::uint32_t width, std::uint8_t* row) const;

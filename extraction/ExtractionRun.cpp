@@ -69,8 +69,8 @@ bool WriteAnimation(TAnimationFrames& frames, const TRunOptions& options, TByteO
     return true;
 }
 
-TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
-                          TPictureSink& sink, const TRunOptions& options)
+TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, TPictureSink& sink,
+                          const TRunOptions& options)
 {
     const TProduct& product = options.Product;
     TRunOutcome outcome;

@@ -28,8 +28,9 @@ struct TFrameTable {
 TFrameTable ReadFrameTable(const std::string& fileName, const std::function<bool()>& stopRequested);
 // Only frames first to last are decoded and listed: a reader may go through
 // a long file a part at a time.
-TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first = 1, unsigned last = 65535,
-                           const std::function<bool()>& stopRequested = [] { return false; });
+TFrameTable ReadFrameTable(
+    TCheckedFile& input, unsigned first = 1, unsigned last = 65535,
+    const std::function<bool()>& stopRequested = [] { return false; });
 
 // frameCount, paletteOffset, frameEntriesOffset (null without a header),
 // frames, and error (null without a failure).

@@ -140,11 +140,9 @@ bool TurnsSeeThrough(const TCanvasFrame& frame, const TCanvasFrame& next)
     return false;
 }
 
-
 }
 
-TGifWriter::TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out)
-    : canvas_(canvas), out_(out)
+TGifWriter::TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canvas_(canvas), out_(out)
 {
     std::vector<std::uint8_t>& bytes = out_.Bytes();
     bytes.insert(bytes.end(), {'G', 'I', 'F', '8', '9', 'a'});
@@ -154,7 +152,8 @@ TGifWriter::TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out)
     bytes.push_back(0);     // the background colour: index 0
     bytes.push_back(0);     // no aspect ratio
     for (unsigned i = 0; i < 256; ++i) {
-        const std::array<std::uint8_t, 3> colour = i < canvas.Colours.size() ? canvas.Colours[i] : std::array<std::uint8_t, 3>{};
+        const std::array<std::uint8_t, 3> colour =
+            i < canvas.Colours.size() ? canvas.Colours[i] : std::array<std::uint8_t, 3>{};
         bytes.insert(bytes.end(), colour.begin(), colour.end());
     }
     // Loop forever.

@@ -26,9 +26,9 @@ private:
 
     TAnimationCanvas canvas_;
     TBufferedOutput out_;
-    TKeptFrame shown_;     // what a decoder shows before the pending frame, unless it was cleared
+    TKeptFrame shown_;  // what a decoder shows before the pending frame, unless it was cleared
     bool showing_ = false;
-    TKeptFrame pending_;   // the frame not yet written
+    TKeptFrame pending_;  // the frame not yet written
     TKeptFrame first_;
     std::uint16_t pendingDelay_ = 0;
     std::uint64_t elapsedTicks_ = 0;

@@ -66,7 +66,10 @@ private:
 class TMemoryOutput : public TByteOutput {
 public:
     explicit TMemoryOutput(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    void Write(std::span<const std::uint8_t> bytes) override
+    {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
 
 private:
     std::vector<std::uint8_t>& bytes_;

@@ -79,9 +79,8 @@ struct TSheetFrames {
 
 // The first reading: each frame's entry, and which frames look alike by
 // their size and a hash of their pixels.
-std::optional<TSheetFrames> FindFramesAlike(TCheckedFile& input, const TBamHeader& header,
-                                            const TBamPalette& palette, TPixelBuffer& buffer,
-                                            const std::function<bool()>& stopRequested)
+std::optional<TSheetFrames> FindFramesAlike(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
+                                            TPixelBuffer& buffer, const std::function<bool()>& stopRequested)
 {
     TSheetFrames frames;
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::size_t>, std::size_t> rectangleByLook;

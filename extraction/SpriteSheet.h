@@ -44,5 +44,6 @@ struct TSpriteSheet {
 // the failures of a run, and Exception when the frames cannot fit.
 // The product's padding and see-through runs apply. `stopRequested` is asked
 // before each frame is decoded; once it says so, there is no sheet.
-std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product,
-                                            const std::function<bool()>& stopRequested = [] { return false; });
+std::optional<TSpriteSheet> MakeSpriteSheet(
+    TCheckedFile& input, const std::string& name, const TProduct& product,
+    const std::function<bool()>& stopRequested = [] { return false; });
