@@ -328,7 +328,7 @@ std::string AlternatingInput(const fs::path& work, const std::string& name, unsi
     std::vector<std::uint8_t> bytes = WriteBamFile({}, frames);
     const auto entry = [&](unsigned k) { return bytes.data() + 24 + 12 * std::size_t{k}; };
     for (unsigned k = 2; k < count; ++k) std::memcpy(entry(k) + 8, entry(k % 2) + 8, 4);
-    const std::string path = (work / name).string();
+    std::string path = (work / name).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -347,9 +347,7 @@ TCodedFrame Stripes(std::uint16_t width, std::uint16_t height, std::uint8_t colo
 double SecondsToStop(const std::vector<std::string>& command, const fs::path& output)
 {
     fs::remove_all(output);
-    std::vector<char*> arguments;
-    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
+    const std::vector<char*> arguments = Arguments(command);
     // Its line that says it was interrupted is no figure.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);

@@ -32,7 +32,7 @@ TFileSink::TFileSink(std::string directory) : directory_(std::move(directory)) {
 
 std::string TFileSink::PathOfPicture(const std::string& name) const
 {
-    const std::string path = PathInside(directory_, name);
+    std::string path = PathInside(directory_, name);
     if (name.find('/') != std::string::npos) EnsureDirectory(PathOf(path).parent_path());
     return path;
 }

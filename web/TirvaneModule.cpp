@@ -234,6 +234,14 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneAnimate(const char* request)
                              }));
 }
 
+// {"error", "meaning"} of memory that could not be had: for the API, when
+// the pictures' copies out of the module's memory cannot be made.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneOutOfMemory()
+{
+    const EOutOfMemory failure;
+    return Answer(Failure(&failure));
+}
+
 // {"meaning": what an error's message means, in English}. request: {"error"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneMeaning(const char* request)
 {

@@ -71,10 +71,18 @@ async function createTirvane() {
         return answer;
     }
 
+    // The pictures copied out of the module's memory; a copy the browser
+    // cannot make is the core's message too.
     function answered(answer) {
         refusedOr(answer);
-        const pictures = answer.pictures.map(({name, at, size}) => ({name, bytes: core.HEAPU8.slice(at, at + size)}));
-        return {pictures, error: answer.error, meaning: answer.meaning};
+        try {
+            const pictures = answer.pictures.map(({name, at, size}) => ({name, bytes: core.HEAPU8.slice(at, at + size)}));
+            return {pictures, error: answer.error, meaning: answer.meaning};
+        } catch (failure) {
+            if (!(failure instanceof RangeError)) throw failure;
+            const {error, meaning} = JSON.parse(core.ccall("TirvaneOutOfMemory", "string", [], []));
+            return {pictures: [], error, meaning};
+        }
     }
 
     return {

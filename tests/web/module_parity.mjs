@@ -219,6 +219,16 @@ if (!sample) differ("the inputs", "no bouncing-ball.bam to lay out");
 for (const names of sample ? layouts : []) compareLayout(tirvane, sample, names);
 if (sample) compareRefusals(tirvane, sample);
 checkArguments(tirvane, sample);
+// A canvas larger than a frame may be: refused, and the meaning names it.
+if (sample) {
+    const wide = Buffer.from(readFileSync(sample));
+    const entries = wide.readUInt32LE(12);
+    wide.writeUInt16LE(65535, entries);
+    wide.writeUInt16LE(65535, entries + 12 + 2);
+    const {error, meaning} = tirvane.animate(new Uint8Array(wide), {format: "gif"});
+    if (error !== "Fehler bei Bereichsprüfung." || !meaning?.includes("canvas") || !meaning.includes("65535 x 65535"))
+        differ("a canvas of 65535 x 65535", `${error} ${meaning}`);
+}
 // A path that names no file is taken as none, as a folder's own path is.
 const unnamed = tirvane.layout([""]).entries.length + tirvane.layout(["", "walk.bam"]).entries.length;
 if (unnamed !== 1) differ("paths that name no file", `${unnamed} entries for "" and walk.bam`);
