@@ -1,10 +1,10 @@
 // tirvane-bench [TIRVANE_CLI]: how close extraction comes to the cost of
 // merely writing its output, and what a run costs in time and memory.
-#include "BamFile.h"
 #include "BamMaker.h"
-#include "CheckedFile.h"
 #include "ExtractionRun.h"
-#include "LargePages.h"
+#include "bam/BamFile.h"
+#include "system/CheckedFile.h"
+#include "system/LargePages.h"
 
 #include <nlohmann/json.hpp>
 

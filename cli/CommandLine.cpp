@@ -4,11 +4,11 @@
 
 #include "CollectionRun.h"
 #include "Failures.h"
-#include "FileServices.h"
 #include "InputFiles.h"
 #include "Listing.h"
-#include "OutputDirectory.h"
 #include "Settings.h"
+#include "system/FileServices.h"
+#include "system/OutputDirectory.h"
 
 #include <CLI/CLI.hpp>
 
@@ -90,10 +90,6 @@ TExitCode Run(const TSettings& settings)
     LayOut(files, NativeNameRules);
     return ExtractAll(settings, files);
 }
-
-}
-
-namespace {
 
 constexpr const char* UsageLine = "Usage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)";
 

@@ -1,8 +1,8 @@
 #include "InputFiles.h"
 
-#include "CheckedFile.h"
 #include "Failures.h"
-#include "Paths.h"
+#include "system/CheckedFile.h"
+#include "system/Paths.h"
 
 #include <algorithm>
 #include <filesystem>

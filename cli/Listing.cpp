@@ -1,8 +1,8 @@
 #include "Listing.h"
 
-#include "FrameTable.h"
 #include "Interruption.h"
 #include "Parallel.h"
+#include "bam/FrameTable.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,15 +1,15 @@
 #include "ExtractionRun.h"
 
-#include "AnimatedPngWriter.h"
-#include "AnimationFrames.h"
-#include "BamFile.h"
-#include "BitmapWriter.h"
 #include "Failures.h"
-#include "FrameSource.h"
-#include "GifWriter.h"
-#include "OutputDirectory.h"
-#include "PngWriter.h"
 #include "SpriteSheet.h"
+#include "bam/AnimationFrames.h"
+#include "bam/BamFile.h"
+#include "bam/FrameSource.h"
+#include "formats/AnimatedPngWriter.h"
+#include "formats/BitmapWriter.h"
+#include "formats/GifWriter.h"
+#include "formats/PngWriter.h"
+#include "system/OutputDirectory.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,7 +22,7 @@ namespace {
 
 // The picture's whole file: for a bitmap the frame's own buffer, for a PNG
 // file `png`.
-std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TBamPalette& palette, const TProduct& product,
+std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TRgbPalette& palette, const TProduct& product,
                                             std::vector<std::uint8_t>& png)
 {
     if (product.Format == TPictureFormat::Bitmap) return EncodeBitmap(pixels);
@@ -76,6 +76,7 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const T
     TRunOutcome outcome;
     TFrameSource frames(input, header, palette, product.Format != TPictureFormat::Bitmap, options.SpareProcessor,
                         options.FirstFrame);
+    const TRgbPalette colours = RgbPalette(palette);
     std::vector<std::uint8_t> png;
     const unsigned last = std::min<unsigned>(options.LastFrame, header.FrameCount);
     for (unsigned frameNumber = options.FirstFrame; frameNumber <= last; ++frameNumber) {
@@ -83,7 +84,7 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const T
             outcome.Stopped = true;
             break;
         }
-        const auto bytes = EncodePicture(frames.Next(), palette, product, png);
+        const auto bytes = EncodePicture(frames.Next(), colours, product, png);
         sink.Put({{FramePictureName(frameNumber, product.Format), bytes}});
         ++outcome.Pictures;
         if (options.PictureWritten) options.PictureWritten(bytes.size());

@@ -3,9 +3,9 @@
 // a sink.
 #pragma once
 
-#include "CheckedFile.h"
 #include "PictureSink.h"
 #include "Product.h"
+#include "system/CheckedFile.h"
 
 #include <cstddef>
 #include <cstdint>

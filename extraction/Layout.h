@@ -5,26 +5,14 @@
 #pragma once
 
 #include "Failures.h"
+#include "system/NameRules.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Which names a folder or file may have: any but "", "." and ".." on POSIX
-// systems; on Windows also none that it refuses or changes (reserved device
-// names, a trailing dot or space, <>:"|?*\ and control characters). The web
-// module keeps to Windows', where its ZIPs are unpacked.
-enum class TNameRules { Posix, Windows };
-#ifdef _WIN32
-constexpr TNameRules NativeNameRules = TNameRules::Windows;
-#else
-constexpr TNameRules NativeNameRules = TNameRules::Posix;
-#endif
-
 // Of a file in a folder, whatever the case of ".bam".
 bool IsAnimationFileName(std::string_view name);
-
-bool IsUsableName(std::string_view name, TNameRules rules);
 
 // An animation file as the user chose it. The layout gives it a folder, or
 // a failure.

@@ -1,39 +1,19 @@
 #include "PictureSink.h"
 
 #include "Failures.h"
-#include "FileServices.h"
 #include "Layout.h"
-#include "Paths.h"
-#include "TemporaryFile.h"
+#include "system/OutputDirectory.h"
+#include "system/Paths.h"
+#include "system/TemporaryFile.h"
 
 #include <list>
-
-namespace {
-
-// Its parent first, so that the outermost missing directory is made first.
-void EnsureDirectory(std::filesystem::path directory)
-{
-    if (!directory.has_filename()) directory = directory.parent_path();  // a trailing delimiter
-    // A root, or a name with nothing above it.
-    if (!directory.has_relative_path() || FileServices::DirectoryExists(Utf8(directory))) return;
-    EnsureDirectory(directory.parent_path());
-    FileServices::CreateDirectoryQuietly(Utf8(directory));
-}
-
-}
-
-void EnsureOutputDirectory(const std::string& path)
-{
-    if (path.empty()) throw Exception("Das Verzeichnis kann nicht erstellt werden");
-    EnsureDirectory(PathOf(path));
-}
 
 TFileSink::TFileSink(std::string directory) : directory_(std::move(directory)) { EnsureOutputDirectory(directory_); }
 
 std::string TFileSink::PathOfPicture(const std::string& name) const
 {
     std::string path = PathInside(directory_, name);
-    if (name.find('/') != std::string::npos) EnsureDirectory(PathOf(path).parent_path());
+    if (name.find('/') != std::string::npos) EnsureOutputDirectory(Utf8(PathOf(path).parent_path()));
     return path;
 }
 

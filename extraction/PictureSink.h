@@ -3,7 +3,7 @@
 // tirvane-cli, memory for the web module.
 #pragma once
 
-#include "ByteOutput.h"
+#include "formats/ByteOutput.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,10 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Creates every missing directory on the path, the outermost first. One that
-// cannot be made is not reported here: creating the first file in it fails.
-void EnsureOutputDirectory(const std::string& path);
 
 struct TPicture {
     std::string Name;

@@ -1,7 +1,7 @@
 #include "SpriteSheet.h"
 
 #include "Failures.h"
-#include "PngWriter.h"
+#include "formats/PngEncoder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -202,8 +202,8 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
         const auto differing = DrawFrames(input, palette, frames, layout, sheet, buffer, highest, stopRequested);
         if (!differing) return std::nullopt;
         if (differing->empty()) {
-            const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(), PngColours(palette, highest + 1u),
-                                          product.TransparentRuns};
+            const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
+                                          FirstColours(RgbPalette(palette), highest + 1u), product.TransparentRuns};
             return TSpriteSheet{EncodePng(picture), Atlas(name, frames, layout)};
         }
         // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.

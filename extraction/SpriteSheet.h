@@ -3,9 +3,9 @@
 // engines and web frameworks load as it is.
 #pragma once
 
-#include "BamFile.h"
 #include "Product.h"
-#include "Rectangle.h"
+#include "bam/BamFile.h"
+#include "formats/Rectangle.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,8 +8,8 @@
 // decodes.
 #include "ExtractionRun.h"
 #include "Failures.h"
-#include "LittleEndian.h"
 #include "PictureSink.h"
+#include "formats/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>

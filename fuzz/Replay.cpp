@@ -7,7 +7,7 @@
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "Layout.h"
-#include "Paths.h"
+#include "system/Paths.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The platform-free parts of the framework.
 #include "Vcl.h"
 
-#include "Paths.h"
+#include "system/Paths.h"
 
 TApplication* Application = nullptr;
 

@@ -1,4 +1,4 @@
-#include "BamFile.h"
+#include "bam/BamFile.h"
 
 #include "BamMaker.h"
 #include "TestFiles.h"

@@ -1,7 +1,7 @@
-#include "BitmapWriter.h"
+#include "formats/BitmapWriter.h"
 
-#include "LittleEndian.h"
 #include "TestFiles.h"
+#include "formats/LittleEndian.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CheckedFile.h"
+#include "system/CheckedFile.h"
 
 #include "TestFiles.h"
 

@@ -1,9 +1,10 @@
 #include "ExtractionRun.h"
 
 #include "BamMaker.h"
-#include "CheckedFile.h"
-#include "LittleEndian.h"
 #include "TestFiles.h"
+#include "formats/LittleEndian.h"
+#include "system/CheckedFile.h"
+#include "system/OutputDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Layout.h"
 
-#include "Paths.h"
+#include "system/Paths.h"
 
 #include <gtest/gtest.h>
 

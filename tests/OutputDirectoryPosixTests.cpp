@@ -1,4 +1,4 @@
-#include "OutputDirectory.h"
+#include "system/OutputDirectory.h"
 
 #include "TestFiles.h"
 

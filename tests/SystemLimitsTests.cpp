@@ -1,11 +1,11 @@
 // Failures that only a limit of the system brings about, set here for one
 // test at a time. They hold for root too, unlike permission bits.
-#include "BamFile.h"
-#include "CheckedFile.h"
 #include "ExtractionRun.h"
+#include "bam/BamFile.h"
+#include "system/CheckedFile.h"
 
-#include "Paths.h"
 #include "TestFiles.h"
+#include "system/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BamMaker.h"
 
-#include "LittleEndian.h"
+#include "formats/LittleEndian.h"
 
 #include <algorithm>
 #include <map>

@@ -7,9 +7,9 @@
 // in English}, and success both null.
 #include "ExtractionRun.h"
 #include "Failures.h"
-#include "FramePreview.h"
-#include "FrameTable.h"
 #include "Layout.h"
+#include "bam/FramePreview.h"
+#include "bam/FrameTable.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -60,13 +60,8 @@ TJson Answered(TJson answer, TWork work)
 // A relative name ('/' between names) that a ZIP may carry anywhere.
 void CheckName(const std::string& name, const char* argument)
 {
-    std::size_t start = 0;
-    do {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        if (!IsUsableName(std::string_view(name).substr(start, end - start), TNameRules::Windows))
-            throw EUsage(std::string(argument) + " \"" + name + "\" is not a relative path of usable names");
-        start = end + 1;
-    } while (start <= name.size());
+    if (!AllNamesUsable(name, TNameRules::Windows))
+        throw EUsage(std::string(argument) + " \"" + name + "\" is not a relative path of usable names");
 }
 
 // A frame's number, or another count of the format's 16 bits, when asked.

@@ -1,7 +1,8 @@
 // PNG in WebAssembly: the chunks written here, the image data compressed by
 // the module's deflate.
+#include "Deflate.h"
 #include "PngChunks.h"
-#include "PngWriter.h"
+#include "PngEncoder.h"
 
 #include "Failures.h"
 

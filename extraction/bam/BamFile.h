@@ -3,8 +3,9 @@
 // fields below are read; no signature or version is tested.
 #pragma once
 
-#include "CheckedFile.h"
-#include "PixelBuffer.h"
+#include "formats/Palette.h"
+#include "formats/PixelBuffer.h"
+#include "system/CheckedFile.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,9 @@ struct TBamFrameEntry {
 struct TBamPalette {
     std::array<std::array<std::uint8_t, 4>, 256> Entries{};
 };
+
+// The palette as the picture formats take it, entry 0 the black of runs.
+TRgbPalette RgbPalette(const TBamPalette& palette);
 
 // The header from the start of the file, then the palette it points to.
 void ReadBamHeader(TCheckedFile& file, TBamHeader& header, TBamPalette& palette);

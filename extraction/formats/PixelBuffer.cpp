@@ -1,7 +1,7 @@
 #include "PixelBuffer.h"
 
 #include "Failures.h"
-#include "LargePages.h"
+#include "system/LargePages.h"
 
 #include <cstring>
 #include <new>

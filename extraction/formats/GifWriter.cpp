@@ -151,11 +151,7 @@ TGifWriter::TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canva
     bytes.push_back(0xF7);  // a global colour table of 256 entries, 8 bits a primary
     bytes.push_back(0);     // the background colour: index 0
     bytes.push_back(0);     // no aspect ratio
-    for (unsigned i = 0; i < 256; ++i) {
-        const std::array<std::uint8_t, 3> colour =
-            i < canvas.Colours.size() ? canvas.Colours[i] : std::array<std::uint8_t, 3>{};
-        bytes.insert(bytes.end(), colour.begin(), colour.end());
-    }
+    for (const TRgb& colour : canvas.Colours) bytes.insert(bytes.end(), colour.begin(), colour.end());
     // Loop forever.
     const char* netscape = "NETSCAPE2.0";
     bytes.insert(bytes.end(), {0x21, 0xFF, 11});

@@ -1,7 +1,6 @@
 #include "AnimationFrames.h"
 
 #include "Failures.h"
-#include "PngWriter.h"
 
 TAnimationFrames::TAnimationFrames(TCheckedFile& input) : input_(input)
 {
@@ -20,7 +19,7 @@ TAnimationFrames::TAnimationFrames(TCheckedFile& input) : input_(input)
                           " x " + std::to_string(canvas_.Height) +
                           " pixels: it would take more than 2 GB at 3 bytes a pixel.");
     }
-    canvas_.Colours = PngColours(palette_, 256);
+    canvas_.Colours = RgbPalette(palette_);
     canvas_.FrameCount = Count();
     buffer_.KeepIndices();
 }

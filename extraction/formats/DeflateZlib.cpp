@@ -1,6 +1,6 @@
 // Deflate from zlib: libspng's own on Linux, Debian's mingw-w64 build on Windows.
+#include "Deflate.h"
 #include "Failures.h"
-#include "PngChunks.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
 #include "FrameTable.h"
 
-#include "CheckedFile.h"
 #include "Failures.h"
+#include "system/CheckedFile.h"
 
 #include <algorithm>
 #include <new>

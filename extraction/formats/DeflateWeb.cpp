@@ -2,8 +2,8 @@
 // created with a deflate of its own, its setting "deflate" (fflate's in
 // tirvane.js): deflate(onPiece) gives a stream whose push(bytes, last)
 // hands each compressed piece to onPiece before it returns.
+#include "Deflate.h"
 #include "Failures.h"
-#include "PngChunks.h"
 
 #include <emscripten.h>
 

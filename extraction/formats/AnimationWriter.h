@@ -6,16 +6,16 @@
 #pragma once
 
 #include "ByteOutput.h"
+#include "Palette.h"
 #include "Rectangle.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 struct TAnimationCanvas {
     std::uint32_t Width = 1;
     std::uint32_t Height = 1;
-    std::vector<std::array<std::uint8_t, 3>> Colours;  // red, green, blue; all 256, index 0 the runs' black
+    TRgbPalette Colours{};
     bool TransparentIndex0 = false;
     unsigned FrameCount = 1;
     std::uint32_t TicksPerSecond = 10;  // the unit of the frames' durations

@@ -1,5 +1,6 @@
 #include "AnimatedPngWriter.h"
 
+#include "Deflate.h"
 #include "PngChunks.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ private:
 
 TAnimatedPngWriter::TAnimatedPngWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canvas_(canvas), out_(out)
 {
-    PutPngHeader(out_.Bytes(), canvas.Width, canvas.Height, canvas.Colours, canvas.TransparentIndex0);
+    PutPngHeader(out_.Bytes(), canvas.Width, canvas.Height, FirstColours(canvas.Colours, 256),
+                 canvas.TransparentIndex0);
     std::vector<std::uint8_t> animation;
     PutBigEndian32(animation, canvas.FrameCount);
     PutBigEndian32(animation, 0);  // played forever

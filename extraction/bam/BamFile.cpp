@@ -1,8 +1,8 @@
 #include "BamFile.h"
 
 #include "Failures.h"
-#include "FileServices.h"
-#include "LittleEndian.h"
+#include "formats/LittleEndian.h"
+#include "system/FileServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,6 +98,16 @@ private:
     std::size_t runLeft_ = 0;  // black pixels of the last run still to place
 };
 
+}
+
+TRgbPalette RgbPalette(const TBamPalette& palette)
+{
+    TRgbPalette colours{};  // entry 0 stays black: no palette pixel uses it
+    for (std::size_t i = 1; i < colours.size(); ++i) {
+        const auto& entry = palette.Entries[i];  // blue, green, red
+        colours[i] = {entry[2], entry[1], entry[0]};
+    }
+    return colours;
 }
 
 void ReadBamHeader(TCheckedFile& file, TBamHeader& header, TBamPalette& palette)

@@ -1,8 +1,6 @@
 #include "PngChunks.h"
 
-#include "Failures.h"
-
-#include <new>
+#include <array>
 
 namespace {
 
@@ -52,7 +50,7 @@ std::vector<std::uint8_t> Scanlines(const std::uint8_t* indices, std::uint32_t w
 }
 
 void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,
-                  const std::vector<std::array<std::uint8_t, 3>>& colours, bool transparentIndex0)
+                  const std::vector<TRgb>& colours, bool transparentIndex0)
 {
     out.insert(out.end(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
     std::vector<std::uint8_t> header;
@@ -65,27 +63,4 @@ void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint
     PutChunk(out, "PLTE", entries);
     const std::uint8_t seeThrough[] = {0};  // index 0 alone; the entries after it stay opaque
     if (transparentIndex0) PutChunk(out, "tRNS", seeThrough);
-}
-
-namespace {
-
-class TGrowingOutput : public TByteOutput {
-public:
-    void Write(std::span<const std::uint8_t> bytes) override { Bytes.insert(Bytes.end(), bytes.begin(), bytes.end()); }
-    std::vector<std::uint8_t> Bytes;
-};
-
-}
-
-std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes)
-{
-    try {
-        TGrowingOutput out;
-        TDeflateStream stream(out);
-        stream.Write(bytes);
-        stream.Finish();
-        return std::move(out.Bytes);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
 }

@@ -1,5 +1,5 @@
 // PNG by libspng.
-#include "PngWriter.h"
+#include "PngEncoder.h"
 
 #include "Failures.h"
 

@@ -4,8 +4,8 @@
 // it is asked for; the canvas itself is never held.
 #pragma once
 
-#include "AnimationWriter.h"
 #include "BamFile.h"
+#include "formats/AnimationWriter.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // PNG by the Windows Imaging Component, a part of every Windows (and of Wine).
-#include "PngWriter.h"
+#include "PngEncoder.h"
 
 #include "Failures.h"
 

@@ -1,4 +1,5 @@
-// Numbers in both file formats are little-endian, whatever the machine.
+// Numbers in the animation file and in the bitmap are little-endian, whatever
+// the machine.
 #pragma once
 
 #include <cstddef>

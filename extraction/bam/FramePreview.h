@@ -3,7 +3,7 @@
 // any size takes the memory of what is shown.
 #pragma once
 
-#include "CheckedFile.h"
+#include "system/CheckedFile.h"
 
 #include <cstdint>
 #include <vector>
