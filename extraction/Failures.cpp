@@ -7,11 +7,18 @@ Exception::Exception(std::string message, std::string meaning)
 {
 }
 
-EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), code_(code) {}
+EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code), InOutErrorMeaning(code)), code_(code) {}
 
-ERangeError::ERangeError(std::string meaning) : Exception("Fehler bei Bereichsprüfung", std::move(meaning)) {}
+ERangeError::ERangeError(std::string meaning)
+    : Exception("Fehler bei Bereichsprüfung",
+                meaning.empty() ? "A frame is too large: its pixels would take more than 2 GB." : std::move(meaning))
+{
+}
 
-EOutOfMemory::EOutOfMemory() : Exception("Zu wenig Arbeitsspeicher") {}
+EOutOfMemory::EOutOfMemory()
+    : Exception("Zu wenig Arbeitsspeicher", "The file needs more memory than the computer or the browser gives it.")
+{
+}
 
 std::string InOutErrorMessage(int code)
 {
@@ -36,30 +43,24 @@ std::string ShownMessage(const std::string& message)
     return message;
 }
 
-std::string MeaningInEnglish(const std::string& shown)
+std::string InOutErrorMeaning(int code)
 {
-    static const struct {
-        const char* shown;
-        const char* meaning;
-    } meanings[] = {
-        {"Versuch hinter dem Dateiende zu lesen.",
-         "The file ends before its frames do: it is cut short, or it is not an animation file."},
-        {"E/A-Fehler 131.", "The file points to a place beyond 2 GB: it is damaged, or it is not an animation file."},
-        {"Fehler bei Bereichsprüfung.", "A frame is too large: its pixels would take more than 2 GB."},
-        {"Zu wenig Arbeitsspeicher.", "The file needs more memory than the computer or the browser gives it."},
-        {"Datei nicht gefunden.", "The file was not found."},
-        {"Ungültiger Dateiname.", "The file's name or folder is not valid."},
-        {"Dateizugriff verweigert.", "The file could not be opened: access was denied."},
-        {"Zu wenig Speicherplatz.", "There is no room left to write the pictures."},
-    };
-    for (const auto& [german, english] : meanings)
-        if (shown == german) return english;
-    return "The file could not be read whole.";
+    // clang-format off
+    switch (code) {
+    case IoCode::FileNotFound:     return "The file was not found.";
+    case IoCode::PathNotFound:     return "The file's name or folder is not valid.";
+    case IoCode::TooManyOpenFiles: return "Too many files are open at once: try again with fewer.";
+    case IoCode::AccessDenied:     return "The file could not be opened: access was denied.";
+    case IoCode::ReadBeyondEnd:    return "The file ends before its frames do: it is cut short, or it is not an animation file.";
+    case IoCode::DiskFull:         return "There is no room left to write the pictures.";
+    case IoCode::NegativeSeek:     return "The file points to a place beyond 2 GB: it is damaged, or it is not an animation file.";
+    default:                       return "The file could not be read whole.";
+    }
+    // clang-format on
 }
 
-std::string MeaningInEnglish(const std::exception& failure)
+std::string MeaningOf(const std::exception& failure)
 {
     const auto* own = dynamic_cast<const Exception*>(&failure);
-    if (own != nullptr && !own->Meaning().empty()) return own->Meaning();
-    return MeaningInEnglish(ShownMessage(failure.what()));
+    return own != nullptr ? own->Meaning() : "The file could not be read whole.";
 }

@@ -1,5 +1,6 @@
 // The program's failures. Each is raised where it happens and caught only by
-// the front ends, which show its message.
+// the front ends, which show its message and, where there is one, its
+// meaning in English.
 #pragma once
 
 #include <exception>
@@ -10,8 +11,8 @@ public:
     explicit Exception(std::string message, std::string meaning = {});
     const std::string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
-    // What it means for the file in one plain English sentence, where that
-    // says more than the message's usual meaning; otherwise empty.
+    // What it means for the file in one plain English sentence, for readers
+    // who read no German; empty where the message is English already.
     const std::string& Meaning() const noexcept { return meaning_; }
 
 private:
@@ -51,14 +52,13 @@ constexpr int DiskFull = 101;
 constexpr int NegativeSeek = 131;
 }
 
-// The German text of an EInOutError code.
+// The German text of an EInOutError code, and what it means in English.
 std::string InOutErrorMessage(int code);
+std::string InOutErrorMeaning(int code);
 
-// What a shown message means for the file, in one plain English sentence,
-// for readers of the web page who read no German.
-std::string MeaningInEnglish(const std::string& shown);
-// The same for a failure caught, its own meaning first.
-std::string MeaningInEnglish(const std::exception& failure);
+// The meaning of any failure caught: its own, or for one not of the
+// program's own (none should reach a user), that the file was not read whole.
+std::string MeaningOf(const std::exception& failure);
 
 // The text a user is shown for a failure: the message, with a period appended
 // when its last character sorts after '.'.

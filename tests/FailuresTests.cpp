@@ -2,31 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace {
 
-TEST(Failures, EachCodeHasItsGermanMessage)
+// Each failure with the German message the window shows and its meaning in
+// English, which the page shows beside it: kept by the failure, not looked up
+// by its text.
+TEST(Failures, EachFailureHasItsMessageAndItsMeaning)
 {
     const struct {
-        int code;
+        Exception failure;
         const char* message;
+        const char* meaning;
     } cases[] = {
-        {2, "Datei nicht gefunden"},
-        {3, "Ungültiger Dateiname"},
-        {4, "Zu viele geöffnete Dateien"},
-        {5, "Dateizugriff verweigert"},
-        {100, "Versuch hinter dem Dateiende zu lesen"},
-        {101, "Zu wenig Speicherplatz"},
-        {131, "E/A-Fehler 131"},
-        {87, "E/A-Fehler 87"},
+        {EInOutError(2), "Datei nicht gefunden", "The file was not found."},
+        {EInOutError(3), "Ungültiger Dateiname", "The file's name or folder is not valid."},
+        {EInOutError(4), "Zu viele geöffnete Dateien", "Too many files are open at once: try again with fewer."},
+        {EInOutError(5), "Dateizugriff verweigert", "The file could not be opened: access was denied."},
+        {EInOutError(100), "Versuch hinter dem Dateiende zu lesen",
+         "The file ends before its frames do: it is cut short, or it is not an animation file."},
+        {EInOutError(101), "Zu wenig Speicherplatz", "There is no room left to write the pictures."},
+        {EInOutError(131), "E/A-Fehler 131",
+         "The file points to a place beyond 2 GB: it is damaged, or it is not an animation file."},
+        {EInOutError(87), "E/A-Fehler 87", "The file could not be read whole."},
+        {ERangeError(), "Fehler bei Bereichsprüfung", "A frame is too large: its pixels would take more than 2 GB."},
+        {ERangeError("The canvas is too large."), "Fehler bei Bereichsprüfung", "The canvas is too large."},
+        {EOutOfMemory(), "Zu wenig Arbeitsspeicher",
+         "The file needs more memory than the computer or the browser gives it."},
+        {Exception("the frames do not fit"), "the frames do not fit", ""},
     };
     for (const auto& c : cases) {
-        const EInOutError failure(c.code);
-        EXPECT_EQ(failure.ErrorCode(), c.code);
-        EXPECT_EQ(failure.Message(), c.message) << c.code;
-        EXPECT_STREQ(failure.what(), c.message) << c.code;
+        EXPECT_EQ(c.failure.Message(), c.message);
+        EXPECT_STREQ(c.failure.what(), c.message);
+        EXPECT_EQ(MeaningOf(c.failure), c.meaning) << c.message;
     }
-    EXPECT_EQ(ERangeError().Message(), "Fehler bei Bereichsprüfung");
-    EXPECT_EQ(EOutOfMemory().Message(), "Zu wenig Arbeitsspeicher");
+    EXPECT_EQ(EInOutError(100).ErrorCode(), 100);
+    EXPECT_EQ(MeaningOf(std::bad_alloc()), "The file could not be read whole.");
 }
 
 TEST(Failures, ShownMessageAppendsAPeriodAfterCharactersThatSortAfterIt)

@@ -35,7 +35,8 @@ const char* Answer(const TJson& value)
 TJson Failure(const std::exception* failure = nullptr)
 {
     if (failure == nullptr) return {{"error", nullptr}, {"meaning", nullptr}};
-    return {{"error", ShownMessage(failure->what())}, {"meaning", MeaningInEnglish(*failure)}};
+    const std::string meaning = MeaningOf(*failure);
+    return {{"error", ShownMessage(failure->what())}, {"meaning", meaning.empty() ? TJson(nullptr) : TJson(meaning)}};
 }
 
 // What `work` answers, merged into `answer`; or the core's refusal, or the
@@ -166,8 +167,8 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
                              }));
 }
 
-// As tirvane-cli --list --json says of one file, without its name; with
-// "first" and "last", of those frames alone.
+// As tirvane-cli --list --json says of one file, without its name, and the
+// failure's "meaning"; with "first" and "last", of those frames alone.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
 {
     const nlohmann::json asked = nlohmann::json::parse(request);
@@ -180,12 +181,16 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
     }
     TFrameTable table;
     if (inputMissing) {
-        table.Failure = ShownMessage(EOutOfMemory().what());
+        const EOutOfMemory outOfMemory;
+        table.Failure = ShownMessage(outOfMemory.what());
+        table.Meaning = outOfMemory.Meaning();
     } else {
         TCheckedFile file = TCheckedFile::OverBytes(input);
         table = ReadFrameTable(file, first, last);
     }
-    return Answer(FrameTableJson(table));
+    TJson answer = FrameTableJson(table);
+    answer["meaning"] = table.Meaning.empty() ? TJson(nullptr) : TJson(table.Meaning);
+    return Answer(answer);
 }
 
 // request: {"frame", "step"}. Answers {"width", "height", "at", "size"} of
@@ -235,12 +240,6 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneOutOfMemory()
 {
     const EOutOfMemory failure;
     return Answer(Failure(&failure));
-}
-
-// {"meaning": what an error's message means, in English}. request: {"error"}.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneMeaning(const char* request)
-{
-    return Answer({{"meaning", MeaningInEnglish(nlohmann::json::parse(request).value("error", ""))}});
 }
 
 // The pictures' folders of the files chosen, as tirvane-cli lays them out:

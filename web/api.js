@@ -5,7 +5,7 @@
 //     "FOLDER/1.bmp", ...; frames first to last only, when given (first
 //     beyond the file's frames, or after last, is a RangeError)
 //   tirvane.list(bytes, {first, last}) -> the file's header, frames and error,
-//     as tirvane-cli --list --json says
+//     as tirvane-cli --list --json says, and meaning
 //   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error, meaning}:
 //     the frame as RGBA, runs see-through, every step-th pixel of every step-th row
 //   tirvane.sheet(bytes, {name, transparent, padding})
@@ -14,7 +14,6 @@
 //   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name})
 //     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
 //     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
-//   tirvane.meaning(error) -> what an error's message means, in one English sentence
 //   tirvane.layout(paths) -> {entries: [{path, folder, sheet}], error}: where
 //     tirvane-cli would write each file's pictures and its sheet; paths are
 //     names alone ("walk.bam") or a folder's name, "/" and the path inside it
@@ -124,11 +123,6 @@ async function createTirvane() {
                 const {pictures, error, meaning} = answered(call("TirvaneAnimate", {format: "gif", ...request}));
                 return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error, meaning};
             });
-        },
-
-        meaning(error) {
-            checkValue("error", error, "string");
-            return call("TirvaneMeaning", {error}).meaning;
         },
 
         layout(paths) {

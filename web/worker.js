@@ -59,10 +59,9 @@ const requests = {
             const started = performance.now();
             const listed = tirvane.list(bytes, {first, last: Math.min(first + count - 1, 65535)});
             const frames = listed.frames.map(({number, width, height}) => ({number, width, height}));
-            const meaning = listed.error === null ? null : tirvane.meaning(listed.error);
             first += count;
             const done = listed.error !== null || listed.frameCount === null || first > listed.frameCount;
-            if (done) return {frameCount: listed.frameCount, frames, error: listed.error, meaning, name};
+            if (done) return {frameCount: listed.frameCount, frames, error: listed.error, meaning: listed.meaning, name};
             tell({frameCount: listed.frameCount, frames, name});
             const spent = performance.now() - started;
             count = Math.max(1, Math.min(4096, Math.round(count * SliceMs / Math.max(spent, 1))));

@@ -36,6 +36,7 @@ TFrameTable ReadFrameTable(const std::string& fileName, const std::function<bool
     } catch (const std::exception& failure) {
         TFrameTable table;
         table.Failure = ShownMessage(failure.what());
+        table.Meaning = MeaningOf(failure);
         return table;
     }
 }
@@ -47,9 +48,12 @@ TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first, unsigned last,
     try {
         Decode(input, table, first, last, stopRequested);
     } catch (const std::bad_alloc&) {
-        table.Failure = ShownMessage(EOutOfMemory().what());
+        const EOutOfMemory outOfMemory;
+        table.Failure = ShownMessage(outOfMemory.what());
+        table.Meaning = outOfMemory.Meaning();
     } catch (const std::exception& failure) {
         table.Failure = ShownMessage(failure.what());
+        table.Meaning = MeaningOf(failure);
     }
     return table;
 }

@@ -21,6 +21,7 @@ struct TFrameTable {
     std::optional<TBamHeader> Header;
     std::vector<TListedFrame> Frames;  // those that decoded
     std::string Failure;               // the shown message, or empty
+    std::string Meaning;               // the failure's meaning in English, or empty
     bool Stopped = false;              // a stop came before the last frame
 };
 

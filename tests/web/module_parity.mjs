@@ -45,7 +45,9 @@ function compareFrames(tirvane, file, bytes) {
 function compareListing(tirvane, file, bytes) {
     const [listed] = JSON.parse(spawnSync(cli, ["--list", "--json", file], {encoding: "utf8"}).stdout);
     delete listed.file;
-    if (JSON.stringify(tirvane.list(bytes)) !== JSON.stringify(listed)) differ(file, "listing differs");
+    const {meaning, ...web} = tirvane.list(bytes);  // the module's listing also says what a failure means
+    if (JSON.stringify(web) !== JSON.stringify(listed)) differ(file, "listing differs");
+    if ((meaning === null) !== (listed.error === null)) differ(file, `listing's meaning ${meaning} for ${listed.error}`);
 }
 
 function compareSheet(tirvane, file, bytes) {
@@ -188,7 +190,6 @@ function checkArguments(tirvane, sample) {
         [() => tirvane.sheet(bytes, {name: "walk\uD800"}), "TypeError: name must be well-formed UTF-16"],
         [() => tirvane.extract(bytes, {folder: "\uDC00"}), "TypeError: folder must be well-formed UTF-16"],
         [() => tirvane.layout(["sprites/\uD800.bam"]), "TypeError: paths must be well-formed UTF-16"],
-        [() => tirvane.meaning("\uDFFF"), "TypeError: error must be well-formed UTF-16"],
         [() => tirvane.extract(ball, {first: 9}), "RangeError: first is 9, beyond the file's 8 frames"],
         [() => tirvane.extract(ball, {first: 3, last: 2}), "RangeError: first is after last"],
     ];
