@@ -11,15 +11,10 @@ import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 import {withPage} from "../browser/harness.mjs";
+import {check, finish} from "../lib/check.mjs";
 
 const [pageFile, sample, moduleFile, axeFile] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), "tirvane-hostile-"));
-let failed = 0;
-function check(what, expected, actual) {
-    const ok = JSON.stringify(expected) === JSON.stringify(actual);
-    if (!ok) ++failed;
-    console.log(`${ok ? "ok" : "FAILED"} ${what}${ok ? "" : `\n  expected: ${JSON.stringify(expected)}\n  actual:   ${JSON.stringify(actual)}`}`);
-}
 
 // An animation file: the 24-byte header, a grey palette, the frame entries
 // (width, height, data offset) and the data they share.
@@ -211,4 +206,4 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors, browser) => {
     check("no error in the console", [], errors);
 }, {beforeLoad});
 rmSync(work, {recursive: true, force: true});
-process.exit(failed === 0 ? 0 : 1);
+finish();

@@ -10,17 +10,12 @@ import {basename, dirname, join, resolve} from "node:path";
 import {fileURLToPath, pathToFileURL} from "node:url";
 import {spawnSync} from "node:child_process";
 import {serve, withPage} from "../browser/harness.mjs";
+import {check, finish} from "../lib/check.mjs";
 import * as reference from "./reference.mjs";
 
 const [pageFile, cli, sample, fflateDir] = process.argv.slice(2);
 const {unzipSync, unzlibSync} = createRequire(import.meta.url)(resolve(fflateDir));
 const work = mkdtempSync(join(tmpdir(), "tirvane-page-"));
-let failed = 0;
-function check(what, expected, actual) {
-    const ok = JSON.stringify(expected) === JSON.stringify(actual);
-    if (!ok) ++failed;
-    console.log(`${ok ? "ok" : "FAILED"} ${what}${ok ? "" : `\n  expected: ${JSON.stringify(expected)}\n  actual:   ${JSON.stringify(actual)}`}`);
-}
 
 // What tirvane-cli writes for these files, and what it says.
 const cliWrites = (files, ...options) => reference.tirvaneCli(cli, join(work, "cli"), files, options);
@@ -331,4 +326,4 @@ await withPage(`${site.origin}/${basename(pageFile)}`, async (page, errors) => {
 });
 site.close();
 rmSync(work, {recursive: true, force: true});
-process.exit(failed === 0 ? 0 : 1);
+finish();

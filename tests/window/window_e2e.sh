@@ -5,7 +5,7 @@
 # Usage: window_e2e.sh TIRVANE MAKEBAM SAMPLES [SCREENSHOT_DIR]
 set -u
 tirvane=$1 makebam=$2 samples=$3 screenshots=${4:-}
-source "$(dirname "$0")/lib/desktop.sh"
+source "$(dirname "$0")/../lib/desktop.sh"
 export HOME=$work/home
 mkdir -p "$HOME"
 

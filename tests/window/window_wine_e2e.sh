@@ -13,7 +13,7 @@
 # Usage: window_wine_e2e.sh RUNNER TIRVANE_EXE SAMPLES MODE [SCREENSHOT_DIR]
 set -u
 runner=$1 tirvane=$2 samples=$3 mode=$4 screenshots=${5:-}
-source "$(dirname "$0")/lib/desktop.sh"
+source "$(dirname "$0")/../lib/desktop.sh"
 # A 32-bit program on the emulated processor takes minutes to start, and
 # its dialog many seconds to open.
 export SECONDS_TO_WAIT=600

@@ -6,10 +6,10 @@
 # Usage: sheet_browser_test.sh CLI MAKEBAM SAMPLES
 set -u
 cli=$1 makebam=$2 samples=$3
-browser=$(cd "$(dirname "$0")/browser" && pwd)
+browser=$(cd "$(dirname "$0")/../browser" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/lib/check.sh"
+source "$(dirname "$0")/../lib/check.sh"
 
 # The sample, and the sample twice over: sixteen frames, each alike with another.
 cp "$samples/bouncing-ball.bam" "$work/ball.bam"

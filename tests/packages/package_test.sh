@@ -6,7 +6,7 @@
 set -u
 packages=$1 sample=$2
 work=$(mktemp -d)
-source "$(dirname "$0")/lib/check.sh"
+source "$(dirname "$0")/../lib/check.sh"
 # No menu entries on this machine for the programs installed in the prefix.
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64

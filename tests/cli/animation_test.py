@@ -18,20 +18,13 @@ from pathlib import Path
 
 from PIL import Image
 
-sys.path.insert(0, str(Path(__file__).parent / "lib"))
+sys.path.insert(0, str(Path(__file__).parent.parent / "lib"))
 import bam  # noqa: E402
+from check import check, finish  # noqa: E402
 
 cli, makebam = sys.argv[1:3]
 sanitized = "--sanitized" in sys.argv[3:]
 work = Path(tempfile.mkdtemp(prefix="tirvane-animation-"))
-failed = 0
-
-
-def check(what, expected, actual):
-    global failed
-    ok = expected == actual
-    failed += not ok
-    print(f"{'ok' if ok else 'FAILED'} {what}" + ("" if ok else f"\n  expected: {expected!r}\n  actual:   {actual!r}"))
 
 
 LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJLMNOPQRSTUVWXYZ0123456789"  # K is black
@@ -191,5 +184,4 @@ for form in () if sanitized else ("png", "gif", "apng"):
     subprocess.run(["rm", "-rf", work / "large"], check=True)
 
 subprocess.run(["rm", "-rf", work])
-print(f"{'all passed' if failed == 0 else f'{failed} failed'}")
-sys.exit(1 if failed else 0)
+finish()

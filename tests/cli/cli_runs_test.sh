@@ -9,7 +9,8 @@ set -u
 cli=$1 makebam=$2 runner=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tests=$(cd "$(dirname "$0")" && pwd)
+tests=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../lib/check.sh
 source "$tests/lib/check.sh"
 shopt -s extglob
 cd "$work" || exit 1

@@ -6,7 +6,7 @@
 # Usage: check_windows_executable.sh EXE KIND LEVEL   (KIND as `file` names it)
 set -u
 exe=$1 kind=$2 level=$3
-source "$(dirname "$0")/lib/check.sh"
+source "$(dirname "$0")/../lib/check.sh"
 
 check "kind of executable" "$kind" "$(file -b "$exe" | sed 's/, [0-9]* sections$//')"
 system=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll user32.dll windowscodecs.dll "

@@ -7,7 +7,7 @@ set -u
 cli=$1 sample=$2 runner=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/lib/check.sh"
+source "$(dirname "$0")/../lib/check.sh"
 # Wine reads the arguments' non-ASCII names in the locale's encoding.
 export LC_ALL=C.UTF-8
 sep=/

@@ -4,7 +4,7 @@ set -u
 cli=$1 makebam=$2 samples=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/lib/check.sh"
+source "$(dirname "$0")/../lib/check.sh"
 
 run() {  # run ARGS...: sets status, out, err
     "$cli" "$@" >"$work/out" 2>"$work/err"
