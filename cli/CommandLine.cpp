@@ -30,9 +30,9 @@ struct TParser {
     TSettings settings;
     TRequest request;
     std::string outputDirectory;
-    double padding = 1;
+    double padding = 0;
     CLI::Option* paddingOption = nullptr;
-    double fps = 10;
+    double fps = 0;
     CLI::Option* fpsOption = nullptr;
 
     TParser()
@@ -52,19 +52,23 @@ struct TParser {
             ->option_text("N")
             ->check(CLI::Range(1u, 1024u));
         // What may go with what is the core's to say.
-        CLI::Option* list =
-            app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing");
-        app.add_flag("--json", settings.json, "with --list: the listing as JSON")->needs(list);
+        app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing");
+        app.add_flag("--json", request.Json, "with --list: the listing as JSON");
         app.add_option("-f,--format", request.Format,
                        "what each frame becomes: bmp (24-bit bitmaps) or png; or gif or apng: one animated picture")
             ->option_text("FORMAT");
         app.add_flag("-t,--transparent", request.Transparent,
                      "with png, gif, apng or --sheet: runs see-through, palette pixels opaque");
         app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its JSON atlas for each file");
-        paddingOption =
-            app.add_option("--padding", padding, "with --sheet: N pixels between frames (default 1)")->option_text("N");
+        paddingOption = app.add_option("--padding", padding,
+                                       "with --sheet: N pixels between frames (default " +
+                                           std::to_string(PaddingRange.Default) + ")")
+                            ->option_text("N");
         fpsOption =
-            app.add_option("--fps", fps, "with gif or apng: N frames a second, 1 to 50 (default 10)")->option_text("N");
+            app.add_option("--fps", fps,
+                           "with gif or apng: N frames a second, " + std::to_string(FpsRange.Least) + " to " +
+                               std::to_string(FpsRange.Most) + " (default " + std::to_string(FpsRange.Default) + ")")
+                ->option_text("N");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }

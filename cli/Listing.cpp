@@ -65,7 +65,7 @@ TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& file
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     bool anyFailed = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (settings.json)
+        if (settings.product.Json)
             all.push_back(Json(files[i].path, listings[i]));
         else
             PrintText(files[i].path, listings[i]);
@@ -73,7 +73,7 @@ TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& file
         anyFailed = true;
         std::fprintf(stderr, "%s: %s\n", files[i].path.c_str(), listings[i].Failure.c_str());
     }
-    if (settings.json)
+    if (settings.product.Json)
         std::printf("%s\n", all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     return anyFailed ? TExitCode::Failure : TExitCode::Success;
 }

@@ -15,7 +15,6 @@ struct TSettings {
     unsigned jobs = 1;
     unsigned processors = 1;
     TProduct product;
-    bool json = false;  // the listing as JSON
     bool quiet = false;
     bool stderrIsTerminal = false;
 };

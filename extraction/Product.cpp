@@ -20,18 +20,12 @@ bool IsAnimation(TPictureFormat format)
     return format == TPictureFormat::Gif || format == TPictureFormat::AnimatedPng;
 }
 
-// Browsers show a GIF delay under 2 hundredths of a second as 10.
-std::uint32_t CheckedFps(double fps)
+std::uint32_t Checked(double value, const TRange& range, const char* option)
 {
-    if (!(fps >= 1 && fps <= 50 && std::floor(fps) == fps)) throw EUsage("--fps is a whole number from 1 to 50");
-    return static_cast<std::uint32_t>(fps);
-}
-
-std::uint32_t CheckedPadding(double padding)
-{
-    if (!(padding >= 0 && padding <= 1024 && std::floor(padding) == padding))
-        throw EUsage("--padding is a whole number from 0 to 1024");
-    return static_cast<std::uint32_t>(padding);
+    if (!(value >= range.Least && value <= range.Most && std::floor(value) == value))
+        throw EUsage(std::string(option) + " is a whole number from " + std::to_string(range.Least) + " to " +
+                     std::to_string(range.Most));
+    return static_cast<std::uint32_t>(value);
 }
 
 }
@@ -41,6 +35,7 @@ TProduct CheckedProduct(const TRequest& request)
     TProduct product;
     if (!request.Format.empty()) product.Format = FormatNamed(request.Format);
     if (request.Sheet && request.Listing) throw EUsage("--sheet and --list do not go together");
+    if (request.Json && !request.Listing) throw EUsage("--json goes with --list");
     if (request.Padding && !request.Sheet) throw EUsage("--padding goes with --sheet");
     if (request.Fps && (!IsAnimation(product.Format) || request.Sheet || request.Listing))
         throw EUsage("--fps goes with --format gif or apng");
@@ -49,12 +44,13 @@ TProduct CheckedProduct(const TRequest& request)
             throw EUsage("--sheet is a PNG picture: it goes with --format png or none");
         product.Kind = TProductKind::Sheet;
         product.Format = TPictureFormat::Png;
-        if (request.Padding) product.Padding = CheckedPadding(*request.Padding);
+        if (request.Padding) product.Padding = Checked(*request.Padding, PaddingRange, "--padding");
     } else if (request.Listing) {
         product.Kind = TProductKind::Listing;
+        product.Json = request.Json;
     } else if (IsAnimation(product.Format)) {
         product.Kind = TProductKind::Animation;
-        if (request.Fps) product.Fps = CheckedFps(*request.Fps);
+        if (request.Fps) product.Fps = Checked(*request.Fps, FpsRange, "--fps");
     }
     if (request.Transparent && product.Format == TPictureFormat::Bitmap)
         throw EUsage("--transparent goes with --format png, gif or apng, or --sheet");

@@ -7,10 +7,20 @@
 #include <optional>
 #include <string>
 
+// The limits and defaults of the choices that take a number, stated once.
+struct TRange {
+    std::uint32_t Least;
+    std::uint32_t Most;
+    std::uint32_t Default;
+};
+constexpr TRange FpsRange{1, 50, 10};       // browsers show a GIF delay under 2 hundredths of a second as 10
+constexpr TRange PaddingRange{0, 1024, 1};  // pixels between a sheet's frames
+
 // The choices as the user made them, unchecked; a choice not made is empty.
 struct TRequest {
     bool Sheet = false;
     bool Listing = false;
+    bool Json = false;   // the listing as JSON
     std::string Format;  // "bmp", "png", "gif" or "apng"
     bool Transparent = false;
     std::optional<double> Padding;
@@ -25,8 +35,10 @@ struct TProduct {
     TProductKind Kind = TProductKind::Frames;
     TPictureFormat Format = TPictureFormat::Bitmap;  // of each frame, or of the animation; a sheet is a PNG
     bool TransparentRuns = false;                    // index 0, the black of runs, see-through
-    std::uint32_t Padding = 1;  // of a sheet: pixels between frames, so that filtering does not bleed
-    std::uint32_t Fps = 10;     // of an animation: frames a second
+    bool Json = false;                               // of a listing
+    std::uint32_t Padding =
+        PaddingRange.Default;              // of a sheet: pixels between frames, so that filtering does not bleed
+    std::uint32_t Fps = FpsRange.Default;  // of an animation: frames a second
 };
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.

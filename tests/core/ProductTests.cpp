@@ -20,6 +20,12 @@ TRequest Request(bool sheet, bool listing, std::string format, bool transparent,
     return request;
 }
 
+TRequest Json(TRequest request)
+{
+    request.Json = true;
+    return request;
+}
+
 // What the product is, or the sentence that refuses it.
 std::string Outcome(const TRequest& request)
 {
@@ -42,6 +48,9 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         const char* outcome;
     } cases[] = {
         {Request(false, false, "", false), "frames bmp padding 1 fps 10"},
+        {Json(Request(false, false, "", false)), "--json goes with --list"},
+        {Json(Request(true, false, "", false)), "--json goes with --list"},
+        {Json(Request(false, true, "", false)), "listing bmp padding 1 fps 10"},
         {Request(false, false, "png", true), "frames png see-through padding 1 fps 10"},
         {Request(false, false, "bmp", true), "--transparent goes with --format png, gif or apng, or --sheet"},
         {Request(false, false, "", true), "--transparent goes with --format png, gif or apng, or --sheet"},
