@@ -20,6 +20,27 @@ namespace {
 
 std::string NotEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
 
+// "bmp (24-bit bitmaps) or png; or gif or apng: one animated picture", from the table.
+std::string FormatHelp()
+{
+    std::string frames;
+    for (const TFormatInfo& info : Formats)
+        if (info.Kind == TProductKind::Frames)
+            frames += (frames.empty() ? "" : " or ") + std::string(info.Name) +
+                      (info.Format == TPictureFormat::Bitmap ? " (24-bit bitmaps)" : "");
+    return "what each frame becomes: " + frames + "; or " + FormatNames(TProductKind::Animation, "or") +
+           ": one animated picture";
+}
+
+// "png, gif, apng": the formats whose runs can be see-through.
+std::string SeeThroughHelp()
+{
+    std::string names;
+    for (const TFormatInfo& info : Formats)
+        if (info.SeeThrough) names += (names.empty() ? "" : ", ") + std::string(info.Name);
+    return names;
+}
+
 struct TParser {
     CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png),\n"
                  "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json,\n"
@@ -54,11 +75,9 @@ struct TParser {
         // What may go with what is the core's to say.
         app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing");
         app.add_flag("--json", request.Json, "with --list: the listing as JSON");
-        app.add_option("-f,--format", request.Format,
-                       "what each frame becomes: bmp (24-bit bitmaps) or png; or gif or apng: one animated picture")
-            ->option_text("FORMAT");
+        app.add_option("-f,--format", request.Format, FormatHelp())->option_text("FORMAT");
         app.add_flag("-t,--transparent", request.Transparent,
-                     "with png, gif, apng or --sheet: runs see-through, palette pixels opaque");
+                     "with " + SeeThroughHelp() + " or --sheet: runs see-through, palette pixels opaque");
         app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its JSON atlas for each file");
         paddingOption = app.add_option("--padding", padding,
                                        "with --sheet: N pixels between frames (default " +

@@ -96,7 +96,7 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const T
 
 std::string FramePictureName(unsigned frameNumber, TPictureFormat format)
 {
-    return std::to_string(frameNumber) + (format == TPictureFormat::Bitmap ? ".bmp" : ".png");
+    return std::to_string(frameNumber) + FormatInfo(format).Extension;
 }
 
 TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options)
@@ -132,7 +132,7 @@ TRunOutcome ExtractBamAnimation(TCheckedFile& input, const std::string& name, TP
 {
     return OutOfMemoryTold([&] {
         TAnimationFrames frames(input);
-        const char* extension = options.Product.Format == TPictureFormat::Gif ? ".gif" : ".png";
+        const char* extension = FormatInfo(options.Product.Format).Extension;
         const std::optional<std::uint64_t> written =
             sink.Stream(name + extension, [&](TByteOutput& out) { return WriteAnimation(frames, options, out); });
         if (!written) return TRunOutcome{0, true};

@@ -2,22 +2,42 @@
 
 #include "Failures.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <vector>
 
 namespace {
 
-TPictureFormat FormatNamed(const std::string& name)
+std::string Listed(const std::vector<std::string>& names, const char* last)
 {
-    if (name == "bmp") return TPictureFormat::Bitmap;
-    if (name == "png") return TPictureFormat::Png;
-    if (name == "gif") return TPictureFormat::Gif;
-    if (name == "apng") return TPictureFormat::AnimatedPng;
-    throw EUsage("--format is bmp, png, gif or apng, not \"" + name + "\"");
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? std::string(" ") + last + " " : ", ") + names[i];
+    return text;
 }
 
-bool IsAnimation(TPictureFormat format)
+TPictureFormat FormatNamed(const std::string& name)
 {
-    return format == TPictureFormat::Gif || format == TPictureFormat::AnimatedPng;
+    for (const TFormatInfo& info : Formats)
+        if (name == info.Name) return info.Format;
+    throw EUsage("--format is " + FormatNames(TProductKind::Listing, "or") + ", not \"" + name + "\"");
+}
+
+bool IsAnimation(TPictureFormat format) { return FormatInfo(format).Kind == TProductKind::Animation; }
+
+// The formats whose runs can be see-through: "png, gif or apng".
+std::string SeeThroughNames()
+{
+    std::vector<std::string> names;
+    for (const TFormatInfo& info : Formats)
+        if (info.SeeThrough) names.push_back(info.Name);
+    return Listed(names, "or");
+}
+
+nlohmann::ordered_json RangeJson(const TRange& range)
+{
+    return {{"least", range.Least}, {"most", range.Most}, {"default", range.Default}};
 }
 
 std::uint32_t Checked(double value, const TRange& range, const char* option)
@@ -38,7 +58,7 @@ TProduct CheckedProduct(const TRequest& request)
     if (request.Json && !request.Listing) throw EUsage("--json goes with --list");
     if (request.Padding && !request.Sheet) throw EUsage("--padding goes with --sheet");
     if (request.Fps && (!IsAnimation(product.Format) || request.Sheet || request.Listing))
-        throw EUsage("--fps goes with --format gif or apng");
+        throw EUsage("--fps goes with --format " + FormatNames(TProductKind::Animation, "or"));
     if (request.Sheet) {
         if (product.Format != TPictureFormat::Png && !request.Format.empty())
             throw EUsage("--sheet is a PNG picture: it goes with --format png or none");
@@ -52,8 +72,48 @@ TProduct CheckedProduct(const TRequest& request)
         product.Kind = TProductKind::Animation;
         if (request.Fps) product.Fps = Checked(*request.Fps, FpsRange, "--fps");
     }
-    if (request.Transparent && product.Format == TPictureFormat::Bitmap)
-        throw EUsage("--transparent goes with --format png, gif or apng, or --sheet");
+    if (request.Transparent && !FormatInfo(product.Format).SeeThrough)
+        throw EUsage("--transparent goes with --format " + SeeThroughNames() + ", or --sheet");
     product.TransparentRuns = request.Transparent;
     return product;
+}
+
+const TFormatInfo& FormatInfo(TPictureFormat format)
+{
+    for (const TFormatInfo& info : Formats)
+        if (info.Format == format) return info;
+    throw EProgramFault("a picture format without its row in the table");
+}
+
+std::string FormatNames(TProductKind kind, const char* last)
+{
+    std::vector<std::string> names;
+    for (const TFormatInfo& info : Formats)
+        if (kind == TProductKind::Listing || info.Kind == kind) names.push_back(info.Name);
+    return Listed(names, last);
+}
+
+std::string ProductTableJson()
+{
+    using TJson = nlohmann::ordered_json;
+    TJson formats = TJson::array();
+    for (const TFormatInfo& info : Formats)
+        formats.push_back({{"name", info.Name},
+                           {"kind", info.Kind == TProductKind::Animation ? "animation" : "frames"},
+                           {"title", info.Title},
+                           {"extension", info.Extension},
+                           {"mime", info.Mime},
+                           {"seeThrough", info.SeeThrough}});
+    const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
+    const TJson table = {{"formats", formats},
+                         {"sheet",
+                          {{"extension", png.Extension},
+                           {"mime", png.Mime},
+                           {"atlasExtension", AtlasExtension},
+                           {"atlasMime", AtlasMime},
+                           {"mostSide", MostSheetSide}}},
+                         {"fps", RangeJson(FpsRange)},
+                         {"padding", RangeJson(PaddingRange)},
+                         {"frameNumbers", RangeJson(FrameNumbers)}};
+    return table.dump();
 }

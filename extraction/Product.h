@@ -13,8 +13,10 @@ struct TRange {
     std::uint32_t Most;
     std::uint32_t Default;
 };
-constexpr TRange FpsRange{1, 50, 10};       // browsers show a GIF delay under 2 hundredths of a second as 10
-constexpr TRange PaddingRange{0, 1024, 1};  // pixels between a sheet's frames
+constexpr TRange FpsRange{1, 50, 10};           // browsers show a GIF delay under 2 hundredths of a second as 10
+constexpr TRange PaddingRange{0, 1024, 1};      // pixels between a sheet's frames
+constexpr TRange FrameNumbers{1, 65535, 1};     // the format counts frames in 16 bits
+constexpr std::uint32_t MostSheetSide = 16384;  // what current graphics processors load as one texture
 
 // The choices as the user made them, unchecked; a choice not made is empty.
 struct TRequest {
@@ -29,6 +31,35 @@ struct TRequest {
 
 enum class TProductKind { Frames, Sheet, Listing, Animation };
 enum class TPictureFormat { Bitmap, Png, Gif, AnimatedPng };
+
+// Each picture format, named once: what it makes, and its pictures' file name
+// extension and type. Every front end offers the formats from this table.
+struct TFormatInfo {
+    const char* Name;  // as --format and the module take it
+    TPictureFormat Format;
+    TProductKind Kind;      // Frames: a picture of each frame; Animation: one picture of each file
+    const char* Title;      // as a person reads it
+    const char* Extension;  // with its dot
+    const char* Mime;
+    bool SeeThrough;  // whether runs can be see-through in it
+};
+inline constexpr TFormatInfo Formats[] = {
+    {"bmp", TPictureFormat::Bitmap, TProductKind::Frames, "BMP", ".bmp", "image/bmp", false},
+    {"png", TPictureFormat::Png, TProductKind::Frames, "PNG", ".png", "image/png", true},
+    {"gif", TPictureFormat::Gif, TProductKind::Animation, "GIF", ".gif", "image/gif", true},
+    {"apng", TPictureFormat::AnimatedPng, TProductKind::Animation, "animated PNG", ".png", "image/apng", true},
+};
+const TFormatInfo& FormatInfo(TPictureFormat format);
+// A sheet is a PNG picture with its atlas.
+constexpr const char* AtlasExtension = ".json";
+constexpr const char* AtlasMime = "application/json";
+
+// The names of the formats of a kind (all of them for Listing), as a
+// sentence lists them: "bmp, png, gif or apng" with `last` "or".
+std::string FormatNames(TProductKind kind, const char* last);
+
+// The whole table as JSON text: the formats, the limits and defaults.
+std::string ProductTableJson();
 
 // The choices checked, with the defaults filled in.
 struct TProduct {

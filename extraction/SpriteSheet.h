@@ -14,9 +14,6 @@
 #include <utility>
 #include <vector>
 
-// What current graphics processors load as one texture.
-constexpr std::uint32_t MostSheetSide = 16384;
-
 // Where a frame lies on the sheet.
 using TSheetPlace = TRectangle;
 

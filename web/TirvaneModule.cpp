@@ -70,23 +70,29 @@ unsigned Whole(const nlohmann::json& asked, const char* argument, unsigned other
 {
     if (!asked.contains(argument)) return otherwise;
     const double value = asked[argument].get<double>();
-    if (!(value >= 1 && value <= 65535 && static_cast<unsigned>(value) == value))
-        throw EUsage(std::string(argument) + " is a whole number from 1 to 65535");
+    if (!(value >= FrameNumbers.Least && value <= FrameNumbers.Most && static_cast<unsigned>(value) == value))
+        throw EUsage(std::string(argument) + " is a whole number from " + std::to_string(FrameNumbers.Least) + " to " +
+                     std::to_string(FrameNumbers.Most));
     return static_cast<unsigned>(value);
 }
 
 // Each call makes one kind of picture.
 std::string KindRefused(TProductKind kind)
 {
-    return kind == TProductKind::Animation ? "animate makes the formats gif and apng"
-                                           : "extract makes the formats bmp and png; animate makes gif and apng";
+    const std::string animations = FormatNames(TProductKind::Animation, "and");
+    if (kind == TProductKind::Animation) return "animate makes the formats " + animations;
+    return "extract makes the formats " + FormatNames(TProductKind::Frames, "and") + "; animate makes " + animations;
 }
 
-TRequest RequestOf(const nlohmann::json& asked, bool sheet)
+TRequest RequestOf(const nlohmann::json& asked, TProductKind kind)
 {
     TRequest request;
-    request.Sheet = sheet;
+    request.Sheet = kind == TProductKind::Sheet;
     request.Format = asked.value("format", "");
+    // An animation's format, unless asked, is the first of the table's.
+    if (kind == TProductKind::Animation && request.Format.empty())
+        for (const TFormatInfo& info : Formats)
+            if (info.Kind == TProductKind::Animation && request.Format.empty()) request.Format = info.Name;
     request.Transparent = asked.value("transparent", false);
     if (asked.contains("padding")) request.Padding = asked["padding"].get<double>();
     if (asked.contains("fps")) request.Fps = asked["fps"].get<double>();
@@ -111,7 +117,7 @@ TJson RunOnInput(const char* request, TProductKind kind, TWork work)
     const nlohmann::json asked = nlohmann::json::parse(request);
     TRunOptions options;
     try {
-        options.Product = CheckedProduct(RequestOf(asked, kind == TProductKind::Sheet));
+        options.Product = CheckedProduct(RequestOf(asked, kind));
         if (options.Product.Kind != kind) throw EUsage(KindRefused(kind));
         if (asked.contains("folder") && asked["folder"] != "") CheckName(asked["folder"], "folder");
         if (asked.contains("name")) CheckName(asked["name"], "name");
@@ -232,6 +238,14 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneAnimate(const char* request)
                              [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
                                  ExtractBamAnimation(file, asked.value("name", "animation"), *pictures, options);
                              }));
+}
+
+// The product table: every format with its kind, extension and type, and
+// the limits and defaults of the choices.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneProducts()
+{
+    answerText = ProductTableJson();
+    return answerText.c_str();
 }
 
 // {"error", "meaning"} of memory that could not be had: for the API, when

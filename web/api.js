@@ -1,5 +1,8 @@
 // The API of tirvane.js, in Node and in a page alike:
 //   const tirvane = await createTirvane();
+//   tirvane.products -> {formats: [{name, kind: "frames" | "animation", title,
+//     extension, mime, seeThrough}], sheet, fps, padding, frameNumbers}: the
+//     core's product table, each limit as {least, most, default}
 //   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder, first, last})
 //     -> {pictures: [{name, bytes}], error, meaning}: "1.bmp", ..., or
 //     "FOLDER/1.bmp", ...; frames first to last only, when given (first
@@ -85,6 +88,10 @@ async function createTirvane() {
     }
 
     return {
+        // The formats with their kinds, extensions and types, and the limits
+        // and defaults of the choices, as the core states them.
+        products: JSON.parse(core.ccall("TirvaneProducts", "string", [], [])),
+
         extract(bytes, options) {
             const request = checked(options, {
                 format: "string", transparent: "boolean", folder: "string", first: "number", last: "number",
@@ -120,7 +127,7 @@ async function createTirvane() {
         animate(bytes, options) {
             const request = checked(options, {format: "string", transparent: "boolean", fps: "number", name: "string"});
             return withInput(bytes, () => {
-                const {pictures, error, meaning} = answered(call("TirvaneAnimate", {format: "gif", ...request}));
+                const {pictures, error, meaning} = answered(call("TirvaneAnimate", request));
                 return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error, meaning};
             });
         },

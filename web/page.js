@@ -52,6 +52,34 @@ const reader = channel({failure: "The browser stopped the reading of this file."
 const maker = channel({failure: "The browser stopped making the download: it may have run out of memory."});
 const ask = reader.ask;
 
+// ---- What the core makes: its product table, from which the page offers its choices
+
+let products;
+const formatNamed = (name) => products.formats.find((format) => format.name === name);
+
+// The rate's limits and default, and the ZIP's choices: each format's
+// frames (see-through too where it can be), the sheets, each animation.
+function offerChoices() {
+    const {least, most} = products.fps;
+    Object.assign($("#rate"), {min: least, max: most, value: products.fps.default});
+    lastRate = products.fps.default;
+    $("#rate-problem").textContent = `A whole number from ${least} to ${most}, please (empty: ${products.fps.default}).`;
+    const option = (value, text) => Object.assign(document.createElement("option"), {value, textContent: text});
+    const choices = [];
+    for (const format of products.formats.filter((f) => f.kind === "frames")) {
+        choices.push(option(format.name, `${format.title} frames`));
+        if (format.seeThrough) choices.push(option(`${format.name}-transparent`, `${format.title} frames, runs see-through`));
+    }
+    choices.push(option("sheet", "sprite sheets, runs see-through"));
+    for (const format of products.formats.filter((f) => f.kind === "animation")) choices.push(option(format.name, `${format.title}s`));
+    $("#zip-format").replaceChildren(...choices);
+    $("#zip-format").value = "png-transparent";
+}
+const productsOffered = ask("products", {}).then((answer) => {
+    products = answer.products;
+    offerChoices();
+});
+
 // ---- Files, each known by its path as chosen: its name alone, or its
 // folder's name and its path inside it. The core says which of them
 // tirvane-cli would take, and lays out the ZIP from them.
@@ -120,6 +148,7 @@ const inView = new IntersectionObserver((changes) => {
 }, {rootMargin: "300px"});
 
 async function add(chosen) {
+    await productsOffered;
     const {kept} = await ask("choose", {paths: chosen.map((item) => item.shownName)});
     const found = chosen.filter((item, i) => kept?.[i]);
     if (found.length === 0) return say("No .bam file there.");
@@ -273,7 +302,7 @@ function frameEntry(item, frame) {
     save.setAttribute("aria-label", `Download frame ${frame.number} as ${file}`);
     save.onclick = async () => {
         const {picture} = await ask("frame", {card: item.card, frame: frame.number});
-        if (picture) download(file, picture.bytes, "image/png");
+        if (picture) download(file, picture.bytes, formatNamed("png").mime);
         save.focus();
     };
     entry.append(box, save);
@@ -384,15 +413,16 @@ function pause(item) {
     $(".play", item.element).setAttribute("aria-pressed", "false");
 }
 
-// Frames a second: a whole number from 1 to 50, as GIF's delays allow;
-// empty is the default, 10.
-// Anything else is shown as invalid, and the rate stays as it was.
-let lastRate = 10;
+// Frames a second: a whole number within the core's limits, as GIF's delays
+// allow; empty is the core's default. Anything else is shown as invalid, and
+// the rate stays as it was.
+let lastRate;
 function rate() {
+    const {least, most} = products.fps;
     const field = $("#rate");
     const text = field.value.trim();
-    const value = text === "" ? 10 : Number(text);
-    const valid = Number.isInteger(value) && value >= 1 && value <= 50 && field.validity.valid;
+    const value = text === "" ? products.fps.default : Number(text);
+    const valid = Number.isInteger(value) && value >= least && value <= most && field.validity.valid;
     field.setAttribute("aria-invalid", String(!valid));
     $("#rate-problem").hidden = valid;
     if (valid) lastRate = value;
@@ -458,13 +488,13 @@ function cardFailed(item, answer) {
 async function makeSheet(button, item) {
     const links = $(".sheet-links", item.element);
     links.textContent = "";
-    const sheet = await making(button, "sprite sheet", "sheet", {file: item.file, transparent: true, padding: 1});
+    const sheet = await making(button, "sprite sheet", "sheet", {file: item.file, transparent: true});
     if (!sheet) return;
     if (cardFailed(item, sheet)) return;
     cardProblem(item, null);
     for (const {name, bytes} of sheet.pictures) {
         const link = document.createElement("a");
-        const type = name.endsWith(".json") ? "application/json" : "image/png";
+        const type = name.endsWith(products.sheet.atlasExtension) ? products.sheet.atlasMime : products.sheet.mime;
         link.href = URL.createObjectURL(new Blob([bytes], {type}));
         link.download = name;
         link.textContent = `Download ${name}`;
@@ -475,13 +505,13 @@ async function makeSheet(button, item) {
 
 // One animated picture of the card's file, at the rate set and see-through as chosen.
 async function animate(button, item) {
-    const gif = button.dataset.format === "gif";
-    const made = await making(button, gif ? "GIF" : "animated PNG", "animate",
+    const format = formatNamed(button.dataset.format);
+    const made = await making(button, format.title, "animate",
                               {file: item.file, format: button.dataset.format,
                                transparent: $("#see-through").checked, fps: rate()});
     if (!made || cardFailed(item, made)) return;
     cardProblem(item, null);
-    download(made.name, made.bytes, gif ? "image/gif" : "image/apng");
+    download(made.name, made.bytes, format.mime);
 }
 
 // What a ZIP holds, in one sentence: how many files are whole, and the

@@ -17,15 +17,14 @@ const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 // chosen alone; undefined when its name cannot be one.
 const sheetName = (tirvane, file) => tirvane.layout([file.name]).entries[0].sheet ?? undefined;
 
-// The page's choices of the ZIP, as the module takes them.
-const zipChoices = {
-    "bmp": {format: "bmp"},
-    "png": {format: "png"},
-    "png-transparent": {format: "png", transparent: true},
-    "sheet": {sheet: true, transparent: true},
-    "gif": {animate: true, format: "gif"},
-    "apng": {animate: true, format: "apng"},
-};
+// The page's choice of the ZIP, as the module takes it: a format's name,
+// with "-transparent" for its runs see-through, or "sheet".
+function zipChoice(tirvane, choice) {
+    if (choice === "sheet") return {sheet: true, transparent: true};
+    const [name, transparent] = choice.split("-");
+    const {kind} = tirvane.products.formats.find((format) => format.name === name);
+    return kind === "animation" ? {animate: true, format: name} : {format: name, transparent: Boolean(transparent)};
+}
 
 // One file's pictures for the ZIP, named where the ZIP puts them, with the
 // failure that left it out or cut it short: {pictures, error, meaning}.
@@ -44,6 +43,9 @@ const pause = () => new Promise((resume) => setTimeout(resume, 0));
 const SliceMs = 25;
 
 const requests = {
+    // The core's product table, from which the page offers its choices.
+    products: async (tirvane) => ({products: tirvane.products}),
+
     // Of the paths as chosen, those tirvane-cli would take: a file named
     // alone, and the animation files in folders.
     choose: async (tirvane, {paths}) => ({kept: paths.map((path) => tirvane.layout([path]).entries.length > 0)}),
@@ -115,7 +117,7 @@ const requests = {
                 continue;
             }
             const bytes = await bytesOf(fileAt.get(entry.path));
-            const made = picturesOf(tirvane, bytes, entry, zipChoices[choice], {transparent, fps});
+            const made = picturesOf(tirvane, bytes, entry, zipChoice(tirvane, choice), {transparent, fps});
             for (const picture of made.pictures) entries[picture.name] = picture.bytes;
             if (made.error !== null) failures.push({path: entry.path, error: made.error, meaning: made.meaning});
         }

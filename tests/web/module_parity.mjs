@@ -10,6 +10,7 @@ import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
+import {fileURLToPath} from "node:url";
 import * as reference from "./reference.mjs";
 
 const [moduleFile, cli, fflateDir, ...inputs] = process.argv.slice(2);
@@ -220,6 +221,26 @@ if (!sample) differ("the inputs", "no bouncing-ball.bam to lay out");
 for (const names of sample ? layouts : []) compareLayout(tirvane, sample, names);
 if (sample) compareRefusals(tirvane, sample);
 checkArguments(tirvane, sample);
+compareProductTable(tirvane);
+// The product table the module exports is the one tirvane-cli's help, its
+// bash completion and its manual page offer.
+function compareProductTable(tirvane) {
+    const {formats, fps, padding} = tirvane.products;
+    const packaging = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "packaging");
+    const help = spawnSync(cli, ["--help"], {encoding: "utf8"}).stdout;
+    const completion = readFileSync(join(packaging, "tirvane-cli.bash-completion"), "utf8");
+    const manual = readFileSync(join(packaging, "tirvane-cli.1.in"), "utf8");
+    const completed = completion.match(/--format\) COMPREPLY=\(\$\(compgen -W "([^"]*)"/)?.[1];
+    if (completed !== formats.map((format) => format.name).join(" "))
+        differ("the product table", `the completion offers the formats ${completed}`);
+    const rate = `${fps.least} to ${fps.most} (default ${fps.default})`, gap = `(default ${padding.default})`;
+    for (const [what, text] of [["the help", help], ["the manual page", manual]]) {
+        if (!text.includes(rate) || !text.includes(gap)) differ("the product table", `${what} says other limits`);
+        const missing = formats.filter((format) => !new RegExp(`\\b${format.name}\\b`).test(text));
+        if (missing.length > 0) differ("the product table", `${what} leaves out ${missing.map((f) => f.name)}`);
+    }
+}
+
 // A canvas larger than a frame may be: refused, and the meaning names it.
 if (sample) {
     const wide = Buffer.from(readFileSync(sample));
