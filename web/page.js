@@ -301,8 +301,9 @@ function frameEntry(item, frame) {
     save.textContent = `${frame.number}.png`;
     save.setAttribute("aria-label", `Download frame ${frame.number} as ${file}`);
     save.onclick = async () => {
-        const {picture} = await ask("frame", {card: item.card, frame: frame.number});
-        if (picture) download(file, picture.bytes, formatNamed("png").mime);
+        const answer = await ask("frame", {card: item.card, frame: frame.number});
+        if (!answer.cancelled && !cardFailed(item, answer) && answer.picture)
+            download(file, answer.picture.bytes, formatNamed("png").mime);
         save.focus();
     };
     entry.append(box, save);
@@ -458,14 +459,14 @@ async function making(button, what, kind, request) {
 }
 
 // A failure as a list item or a card shows it: the file's name, the message
-// as the window shows it, and what it means.
+// as the window shows it (none for a failure said in English alone), and
+// what it means.
 function failureLine(element, {path, error, meaning}) {
     const name = document.createElement("bdi");
     name.textContent = path;
-    const german = document.createElement("span");
-    german.lang = "de";
-    german.textContent = error;
-    element.replaceChildren(name, ": ", german, meaning ? ` ${meaning}` : "");
+    const german = Object.assign(document.createElement("span"), {lang: "de", textContent: error ?? ""});
+    const english = meaning ?? "";
+    element.replaceChildren(name, ": ", ...(error ? [german, english && ` ${english}`] : [english]));
     return element;
 }
 
@@ -478,8 +479,8 @@ function cardProblem(item, failure) {
 
 // An answer that failed or was stopped, said on the card: true then.
 function cardFailed(item, answer) {
-    if (answer.stopped) cardProblem(item, {error: "Stopped.", meaning: null});
-    else if (answer.failure) cardProblem(item, {error: answer.failure, meaning: null});
+    if (answer.stopped) cardProblem(item, {error: null, meaning: "Stopped."});
+    else if (answer.failure) cardProblem(item, {error: null, meaning: answer.failure});
     else if (answer.error) cardProblem(item, {error: answer.error, meaning: answer.meaning});
     else return false;
     return true;
@@ -517,7 +518,7 @@ async function animate(button, item) {
 // What a ZIP holds, in one sentence: how many files are whole, and the
 // first that is not; all of those are listed in the report below the status.
 function zipSummary({zip, files, failures}) {
-    const first = failures[0] ? ` ${failures[0].path}: ${failures[0].error}` : "";
+    const first = failures[0] ? ` ${failures[0].path}: ${failures[0].error ?? failures[0].meaning}` : "";
     const more = failures.length > 1 ? ` All ${failures.length} are listed below.` : "";
     if (!zip) return `No ZIP: none of the ${files} ${files === 1 ? "file" : "files"} gave a picture.${first}${more}`;
     const whole = files - failures.length;

@@ -59,7 +59,7 @@ const requests = {
         const name = sheetName(tirvane, file) ?? "frame";
         for (let first = 1, count = 8; ;) {
             const started = performance.now();
-            const listed = tirvane.list(bytes, {first, last: Math.min(first + count - 1, 65535)});
+            const listed = tirvane.list(bytes, {first, last: Math.min(first + count - 1, tirvane.products.frameNumbers.most)});
             const frames = listed.frames.map(({number, width, height}) => ({number, width, height}));
             first += count;
             const done = listed.error !== null || listed.frameCount === null || first > listed.frameCount;
@@ -89,8 +89,8 @@ const requests = {
     frame: async (tirvane, {card, frame}) => {
         const bytes = held.get(card);
         if (!bytes) return {cancelled: true};
-        const {pictures, error} = tirvane.extract(bytes, {format: "png", transparent: true, first: frame, last: frame});
-        return {picture: pictures[0], error};
+        const {pictures, error, meaning} = tirvane.extract(bytes, {format: "png", transparent: true, first: frame, last: frame});
+        return {picture: pictures[0], error, meaning};
     },
     release: async (tirvane, {card}) => {
         held.delete(card);
@@ -104,20 +104,22 @@ const requests = {
     // Every file's pictures where tirvane-cli would write them: the core lays
     // them out from the paths as chosen, and names each picture. Answers
     // {zip, files, failures: [{path, error, meaning}]}: each file left out or
-    // held only in part, and no zip when it would hold nothing.
+    // held only in part (error, the German message, null where the failure
+    // is English already), and no zip when it would hold nothing.
     zip: async (tirvane, {files, choice, transparent, fps}) => {
         const layout = tirvane.layout(files.map(({path}) => path));
         if (layout.error !== null) return {failure: layout.error};
         const fileAt = new Map(files.map(({path, file}) => [path, file]));
+        const asked = zipChoice(tirvane, choice);
         const entries = {};
         const failures = [];
         for (const entry of layout.entries) {
             if (entry.failure) {
-                failures.push({path: entry.path, error: entry.failure, meaning: null});
+                failures.push({path: entry.path, error: null, meaning: entry.failure});  // English already
                 continue;
             }
             const bytes = await bytesOf(fileAt.get(entry.path));
-            const made = picturesOf(tirvane, bytes, entry, zipChoice(tirvane, choice), {transparent, fps});
+            const made = picturesOf(tirvane, bytes, entry, asked, {transparent, fps});
             for (const picture of made.pictures) entries[picture.name] = picture.bytes;
             if (made.error !== null) failures.push({path: entry.path, error: made.error, meaning: made.meaning});
         }
