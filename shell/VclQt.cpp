@@ -71,7 +71,7 @@ void ApplyOuterSize(QWidget& window, const TForm& form)
     window.resize(form.Width - frame.width(), form.Height - frame.height());
 }
 
-QWidget* ControlOf(QWidget& window, const TButton* button) { return window.findChild<QWidget*>(ToQt(button->Name)); }
+QWidget* ControlOf(QWidget& window, const TButton& button) { return window.findChild<QWidget*>(ToQt(button.Name)); }
 
 // Remembers which control had the focus when the form was left, and gives
 // it back when the form is activated again.
@@ -83,9 +83,9 @@ public:
     {
         if (event->type() == QEvent::WindowDeactivate) {
             for (TButton* button : form_.Buttons)
-                if (ControlOf(window_, button) == window_.focusWidget()) form_.ActiveControl = button;
+                if (ControlOf(window_, *button) == window_.focusWidget()) form_.ActiveControl = button;
         } else if (event->type() == QEvent::WindowActivate && form_.ActiveControl != nullptr) {
-            ControlOf(window_, form_.ActiveControl)->setFocus(Qt::ActiveWindowFocusReason);
+            ControlOf(window_, *form_.ActiveControl)->setFocus(Qt::ActiveWindowFocusReason);
         }
         return false;
     }
@@ -124,7 +124,7 @@ std::unique_ptr<QWidget> MakeWindow(TForm& form)
         previous = pushButton;
     }
     form.ActiveControl = form.FocusedAtStart();
-    if (form.ActiveControl != nullptr) ControlOf(*window, form.ActiveControl)->setFocus();
+    if (form.ActiveControl != nullptr) ControlOf(*window, *form.ActiveControl)->setFocus();
     window->installEventFilter(new TActiveControlKeeper(form, window.get()));
     return window;
 }

@@ -33,9 +33,9 @@ TForm* FormOf(HWND window) { return reinterpret_cast<TForm*>(::GetWindowLongPtrW
 // of IDOK and IDCANCEL, which the dialog manager sends for Return and Escape.
 constexpr int FirstButtonId = 100;
 
-int ButtonId(const TForm& form, const TButton* button)
+int ButtonId(const TForm& form, const TButton& button)
 {
-    const auto place = std::find(form.Buttons.begin(), form.Buttons.end(), button);
+    const auto place = std::find(form.Buttons.begin(), form.Buttons.end(), &button);
     return FirstButtonId + static_cast<int>(place - form.Buttons.begin());
 }
 
@@ -59,7 +59,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     // The dialog manager presses the button this names on Return and Enter.
     case DM_GETDEFID:
         if (form != nullptr && form->ActiveControl != nullptr)
-            return MAKELRESULT(ButtonId(*form, form->ActiveControl), DC_HASDEFID);
+            return MAKELRESULT(ButtonId(*form, *form->ActiveControl), DC_HASDEFID);
         break;
     // A plain window would keep the focus itself on activation, as a form does not.
     case WM_ACTIVATE:
@@ -67,7 +67,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (LOWORD(wParam) == WA_INACTIVE) {
             if (TButton* focused = ButtonOf(*form, ::GetFocus())) form->ActiveControl = focused;
         } else if (form->ActiveControl != nullptr) {
-            ::SetFocus(::GetDlgItem(window, ButtonId(*form, form->ActiveControl)));
+            ::SetFocus(::GetDlgItem(window, ButtonId(*form, *form->ActiveControl)));
         }
         return 0;
     case WM_GETMINMAXINFO:
@@ -118,7 +118,7 @@ HWND MakeWindow(TForm& form, HFONT font)
         const HWND control = ::CreateWindowExW(
             0, L"BUTTON", Wide(button->Caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
             button->Left, button->Top, button->Width, button->Height, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonId(form, button))), instance, nullptr);
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ButtonId(form, *button))), instance, nullptr);
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     form.ActiveControl = form.FocusedAtStart();
