@@ -3,7 +3,6 @@
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "Interruption.h"
-#include "Layout.h"
 #include "Parallel.h"
 #include "Reporter.h"
 
@@ -23,16 +22,6 @@ TRunOptions Options(const TSettings& settings, std::size_t files, const TInterru
     options.SpareProcessor = 2 * std::min<std::size_t>(settings.jobs, files) <= settings.processors;
     options.StopRequested = [&interruption] { return interruption.Caught(); };
     return options;
-}
-
-// One file of a collection, into the folder or under the name it was given.
-TRunOutcome Extract(const TSettings& settings, const TInputFile& file, const TRunOptions& options)
-{
-    if (settings.product.Kind == TProductKind::Sheet)
-        return ExtractBamSheet(file.path, settings.outputDirectory, file.folder, options);
-    if (settings.product.Kind == TProductKind::Animation)
-        return ExtractBamAnimation(file.path, settings.outputDirectory, file.folder, options);
-    return ExtractBamFrames(file.path, PathInside(settings.outputDirectory, file.folder), options);
 }
 
 // After the work: when it was interrupted, says what was finished and ends
@@ -79,7 +68,7 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
         if (!file.failure.empty()) return reporter.FileDone(i, file.failure);
         try {
             // A file stopped part-way is not done: it counts as neither extracted nor failed.
-            if (!Extract(settings, file, options).Stopped) reporter.FileDone(i, {});
+            if (!ExtractBam(file.path, settings.outputDirectory, file, options).Stopped) reporter.FileDone(i, {});
         } catch (const std::exception& failure) {
             reporter.FileDone(i, ShownMessage(failure.what()));
         }

@@ -46,6 +46,18 @@ TRunOutcome OutOfMemoryTold(TWork work)
     }
 }
 
+// A run from the file into the directory, which is made first, so that it
+// is there even when the file turns out unreadable.
+template <class TRun>
+TRunOutcome OnFile(const std::string& fileName, const std::string& directory, TRun run)
+{
+    TFileSink sink(directory);
+    TCheckedFile input = TCheckedFile::OpenForReading(fileName);
+    const TRunOutcome outcome = run(input, sink);
+    input.Close();
+    return outcome;
+}
+
 std::unique_ptr<TAnimationWriter> AnimationWriter(TPictureFormat format, const TAnimationCanvas& canvas,
                                                   TByteOutput& out)
 {
@@ -69,8 +81,14 @@ bool WriteAnimation(TAnimationFrames& frames, const TRunOptions& options, TByteO
     return true;
 }
 
-TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, TPictureSink& sink,
-                          const TRunOptions& options)
+// A picture's name in its folder, '/' between them.
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+TRunOutcome WriteFrames(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
+                        const std::string& folder, TPictureSink& sink, const TRunOptions& options)
 {
     const TProduct& product = options.Product;
     TRunOutcome outcome;
@@ -85,11 +103,50 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const TBamHeader& header, const T
             break;
         }
         const auto bytes = EncodePicture(frames.Next(), colours, product, png);
-        sink.Put({{FramePictureName(frameNumber, product.Format), bytes}});
+        sink.Put({{InFolder(folder, FramePictureName(frameNumber, product.Format)), bytes}});
         ++outcome.Pictures;
         if (options.PictureWritten) options.PictureWritten(bytes.size());
     }
     return outcome;
+}
+
+TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictureSink& sink,
+                          const TRunOptions& options)
+{
+    if (options.FirstFrame > options.LastFrame) throw EUsage("first is after last");
+    sink.MakeFolder(folder);
+    TBamHeader header;
+    TBamPalette palette;
+    ReadBamHeader(input, header, palette);
+    if (options.FirstFrame > std::max(1u, unsigned{header.FrameCount}))
+        throw EUsage("first is " + std::to_string(options.FirstFrame) + ", beyond the file's " +
+                     std::to_string(header.FrameCount) + " frames");
+    return WriteFrames(input, header, palette, folder, sink, options);
+}
+
+// The sheet, NAME.png, and its atlas, NAME.json, which names the last part
+// of NAME.
+TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
+{
+    const std::optional<TSpriteSheet> sheet =
+        MakeSpriteSheet(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
+    if (!sheet) return TRunOutcome{0, true};
+    const std::span atlas(reinterpret_cast<const std::uint8_t*>(sheet->Atlas.data()), sheet->Atlas.size());
+    sink.Put({{name + ".png", sheet->Png}, {name + ".json", atlas}});
+    if (options.PictureWritten) options.PictureWritten(sheet->Png.size() + sheet->Atlas.size());
+    return TRunOutcome{1, false};
+}
+
+TRunOutcome ExtractAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,
+                             const TRunOptions& options)
+{
+    TAnimationFrames frames(input);
+    const char* extension = FormatInfo(options.Product.Format).Extension;
+    const std::optional<std::uint64_t> written =
+        sink.Stream(name + extension, [&](TByteOutput& out) { return WriteAnimation(frames, options, out); });
+    if (!written) return TRunOutcome{0, true};
+    if (options.PictureWritten) options.PictureWritten(*written);
+    return TRunOutcome{1, false};
 }
 
 }
@@ -99,76 +156,33 @@ std::string FramePictureName(unsigned frameNumber, TPictureFormat format)
     return std::to_string(frameNumber) + FormatInfo(format).Extension;
 }
 
+TRunOutcome ExtractBam(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink, const TRunOptions& options)
+{
+    return OutOfMemoryTold([&] {
+        if (options.Product.Kind == TProductKind::Sheet) return ExtractSheet(input, entry.picture, sink, options);
+        if (options.Product.Kind == TProductKind::Animation)
+            return ExtractAnimation(input, entry.picture, sink, options);
+        return ExtractFrames(input, entry.folder, sink, options);
+    });
+}
+
+TRunOutcome ExtractBam(const std::string& fileName, const std::string& outputFolder, const TLayoutEntry& entry,
+                       const TRunOptions& options)
+{
+    return OnFile(fileName, outputFolder,
+                  [&](TCheckedFile& input, TPictureSink& sink) { return ExtractBam(input, entry, sink, options); });
+}
+
 TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options)
 {
-    return OutOfMemoryTold([&] {
-        if (options.FirstFrame > options.LastFrame) throw EUsage("first is after last");
-        TBamHeader header;
-        TBamPalette palette;
-        ReadBamHeader(input, header, palette);
-        if (options.FirstFrame > std::max(1u, unsigned{header.FrameCount}))
-            throw EUsage("first is " + std::to_string(options.FirstFrame) + ", beyond the file's " +
-                         std::to_string(header.FrameCount) + " frames");
-        return ExtractFrames(input, header, palette, sink, options);
-    });
-}
-
-TRunOutcome ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink,
-                            const TRunOptions& options)
-{
-    return OutOfMemoryTold([&] {
-        const std::optional<TSpriteSheet> sheet =
-            MakeSpriteSheet(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
-        if (!sheet) return TRunOutcome{0, true};
-        const std::span atlas(reinterpret_cast<const std::uint8_t*>(sheet->Atlas.data()), sheet->Atlas.size());
-        sink.Put({{name + ".png", sheet->Png}, {name + ".json", atlas}});
-        if (options.PictureWritten) options.PictureWritten(sheet->Png.size() + sheet->Atlas.size());
-        return TRunOutcome{1, false};
-    });
-}
-
-TRunOutcome ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,
-                                const TRunOptions& options)
-{
-    return OutOfMemoryTold([&] {
-        TAnimationFrames frames(input);
-        const char* extension = FormatInfo(options.Product.Format).Extension;
-        const std::optional<std::uint64_t> written =
-            sink.Stream(name + extension, [&](TByteOutput& out) { return WriteAnimation(frames, options, out); });
-        if (!written) return TRunOutcome{0, true};
-        if (options.PictureWritten) options.PictureWritten(*written);
-        return TRunOutcome{1, false};
-    });
+    return OutOfMemoryTold([&] { return ExtractFrames(input, "", sink, options); });
 }
 
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options)
 {
-    TFileSink sink(outputDirectory);
-    TCheckedFile input = TCheckedFile::OpenForReading(fileName);
-    const TRunOutcome outcome = ExtractBamFrames(input, sink, options);
-    input.Close();
-    return outcome;
-}
-
-TRunOutcome ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
-                            const TRunOptions& options)
-{
-    TFileSink sink(outputDirectory);
-    TCheckedFile input = TCheckedFile::OpenForReading(fileName);
-    const TRunOutcome outcome = ExtractBamSheet(input, name, sink, options);
-    input.Close();
-    return outcome;
-}
-
-TRunOutcome ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory,
-                                const std::string& name, const TRunOptions& options)
-{
-    TFileSink sink(outputDirectory);
-    TCheckedFile input = TCheckedFile::OpenForReading(fileName);
-    const TRunOutcome outcome = ExtractBamAnimation(input, name, sink, options);
-    input.Close();
-    return outcome;
+    return OnFile(fileName, outputDirectory,
+                  [&](TCheckedFile& input, TPictureSink& sink) { return ExtractBamFrames(input, sink, options); });
 }
 
 void ExtractBamFrames(const std::string& fileName)

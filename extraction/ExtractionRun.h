@@ -1,8 +1,9 @@
 // The program's whole work: every frame of an animation file as a picture,
-// 1.bmp, 2.bmp, ... (or .png), or all of them in one sprite sheet, handed to
-// a sink.
+// 1.bmp, 2.bmp, ... (or .png), or all of them in one sprite sheet or one
+// animation, handed to a sink.
 #pragma once
 
+#include "Layout.h"
 #include "PictureSink.h"
 #include "Product.h"
 #include "system/CheckedFile.h"
@@ -20,7 +21,7 @@ using TPictureWritten = std::function<void(std::uint64_t bytes)>;
 
 // How a run goes.
 struct TRunOptions {
-    TProduct Product;  // frames or a sheet
+    TProduct Product;  // frames, a sheet or an animation
     TPictureWritten PictureWritten;
     // A processor that would otherwise be idle: the run may decode the next
     // large frame on it while the last one is written. Runs side by side
@@ -40,34 +41,31 @@ struct TRunOutcome {
     bool Stopped = false;      // ended early by a requested stop
 };
 
-// Each frame's picture, decoded in full before it goes to the sink. The
-// first failure ends the run; pictures handed over before it stay. Every run
-// raises EOutOfMemory when memory runs out, whatever asked for it. A first
-// frame after the last, or beyond the file's frames, is refused with EUsage.
+// Whichever product the options ask for, of one animation file placed as
+// the layout placed it: its frames into the entry's folder, or its sheet
+// (PICTURE.png with its atlas PICTURE.json) or its animation (PICTURE.gif or
+// PICTURE.png) at the entry's picture path. Every name the sink is given is
+// relative to the output folder. Every run raises EOutOfMemory when memory
+// runs out, whatever asked for it.
+//
+// Frames: each decoded in full before it goes to the sink. The first
+// failure ends the run; pictures handed over before it stay. The folder is
+// made before the file is read. A first frame after the last, or beyond the
+// file's frames, is refused with EUsage.
+// A sheet is handed over with its atlas at once, an animation is written
+// as its frames are decoded; a run that fails or is stopped hands over
+// neither: a part would look complete.
+TRunOutcome ExtractBam(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink, const TRunOptions& options);
+
+// The same from a file into the output folder, made first, even when the
+// file then turns out unreadable.
+TRunOutcome ExtractBam(const std::string& fileName, const std::string& outputFolder, const TLayoutEntry& entry,
+                       const TRunOptions& options);
+
+// The frames alone, straight into the sink or the directory.
 TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options = {});
-
-// The animation as a sprite sheet, NAME.png, and its atlas, NAME.json, both
-// handed over at once; NAME may lie in folders ('/' between names), and the
-// atlas names its last part. A run that fails or is stopped hands over
-// neither.
-TRunOutcome ExtractBamSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink,
-                            const TRunOptions& options);
-
-// The animation as one picture, NAME.gif or NAME.png (animated), in the
-// product's format, rate and see-through choice; NAME may lie in folders. It
-// is written as its frames are decoded. A run that fails or is stopped hands
-// over nothing: a part would look complete.
-TRunOutcome ExtractBamAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,
-                                const TRunOptions& options);
-
-// The same from a file into a directory, made first, even when the file then
-// turns out unreadable.
 TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
                              const TRunOptions& options = {});
-TRunOutcome ExtractBamSheet(const std::string& fileName, const std::string& outputDirectory, const std::string& name,
-                            const TRunOptions& options);
-TRunOutcome ExtractBamAnimation(const std::string& fileName, const std::string& outputDirectory,
-                                const std::string& name, const TRunOptions& options);
 
 // As the window program runs it: bitmaps into the output directory, with a
 // spare processor when there are two or more.

@@ -36,7 +36,7 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
             entry.failure = UnusableNameFailure;
             continue;
         }
-        entry.sheet = entry.folder;
+        entry.picture = entry.folder;
         const auto [owner, added] = owners.emplace(FoldedCase(entry.folder), &entry);
         if (!added)
             throw ENameClash(owner->second->path + " and " + entry.path + " would both be written to " + entry.folder);

@@ -19,15 +19,16 @@ bool IsAnimationFileName(std::string_view name);
 struct TLayoutEntry {
     std::string path;     // shown in messages: the INPUT, or a file found in one
     std::string inside;   // its path inside the folder it was found in, '/' between names; its name when chosen alone
-    std::string folder;   // its pictures' folder relative to the output folder, '/' between names
+    std::string folder;   // its frames' folder relative to the output folder, '/' between names
     std::string failure;  // why it is not extracted, when it is not
-    std::string sheet;    // its sheet's path relative to the output folder, without ".png"; "" when it has none
+    std::string picture;  // its sheet's or animation's path relative to the output folder, without extension;
+                          // "" for a name alone that cannot be one
 };
 
 constexpr const char* UnusableNameFailure = "its name cannot be a folder name";
 
 // Gives each entry without a failure its inside path less its last extension
-// as its folder, or UnusableNameFailure. Raises ENameClash, naming both, when
+// as its folder and its picture, or UnusableNameFailure. Raises ENameClash, naming both, when
 // two folders are equal with case folded: one file system would merge them.
 void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules);
 
@@ -35,9 +36,9 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules);
 // or as a folder's name, '/' and the path inside it ("sprites/orc/walk.BAM"),
 // in tirvane-cli's order: the inputs as they came, each folder's animation
 // files sorted by path, other files and paths that name no file ("",
-// "sprites/") left out. One file chosen alone, and
-// nothing else, is written into the output folder itself (folder ""), and
-// its sheet is named after it.
+// "sprites/") left out. The frames of one file chosen alone, and nothing
+// else, go into the output folder itself (folder ""); its sheet or
+// animation is still named after it.
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths);
 
 // The output folder joined with a relative path from the layout, proven to

@@ -10,11 +10,18 @@
 
 TFileSink::TFileSink(std::string directory) : directory_(std::move(directory)) { EnsureOutputDirectory(directory_); }
 
-std::string TFileSink::PathOfPicture(const std::string& name) const
+void TFileSink::MakeFolder(const std::string& folder)
 {
-    std::string path = PathInside(directory_, name);
-    if (name.find('/') != std::string::npos) EnsureOutputDirectory(Utf8(PathOf(path).parent_path()));
-    return path;
+    if (folder.empty() || folder == folderMade_) return;
+    EnsureOutputDirectory(PathInside(directory_, folder));
+    folderMade_ = folder;
+}
+
+std::string TFileSink::PathOfPicture(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos) MakeFolder(name.substr(0, slash));
+    return PathInside(directory_, name);
 }
 
 void TFileSink::Put(std::initializer_list<TPicture> pictures)
@@ -66,16 +73,10 @@ std::optional<std::uint64_t> TFileSink::Stream(const std::string& name, const TM
     return out.Written();
 }
 
-std::string TMemorySink::NameInFolder(const std::string& name) const
-{
-    return folder_.empty() ? name : std::string(folder_).append("/").append(name);
-}
-
 void TMemorySink::Put(std::initializer_list<TPicture> pictures)
 {
     for (const TPicture& picture : pictures)
-        pictures_.emplace_back(NameInFolder(picture.Name),
-                               std::vector<std::uint8_t>(picture.Bytes.begin(), picture.Bytes.end()));
+        pictures_.emplace_back(picture.Name, std::vector<std::uint8_t>(picture.Bytes.begin(), picture.Bytes.end()));
 }
 
 std::optional<std::uint64_t> TMemorySink::Stream(const std::string& name, const TMakePicture& make)
@@ -84,6 +85,6 @@ std::optional<std::uint64_t> TMemorySink::Stream(const std::string& name, const 
     TMemoryOutput out(bytes);
     if (!make(out)) return std::nullopt;
     const std::uint64_t size = bytes.size();
-    pictures_.emplace_back(NameInFolder(name), std::move(bytes));
+    pictures_.emplace_back(name, std::move(bytes));
     return size;
 }

@@ -31,6 +31,8 @@ public:
     // nothing when `make` stopped early. A failure or a stop leaves no part
     // of it.
     virtual std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) = 0;
+    // A folder whose pictures are to come, there at once even when none comes.
+    virtual void MakeFolder(const std::string& /*folder*/) {}
 };
 
 // Files in a directory. Each is written under a name of its own and renamed
@@ -42,23 +44,22 @@ public:
     explicit TFileSink(std::string directory);
     void Put(std::initializer_list<TPicture> pictures) override;
     std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
+    void MakeFolder(const std::string& folder) override;
 
 private:
-    std::string PathOfPicture(const std::string& name) const;
+    std::string PathOfPicture(const std::string& name);
     std::string directory_;
+    std::string folderMade_;  // the last one, which the next picture most likely lies in
 };
 
-// The pictures kept in order, with copies of their bytes, each named as in
-// the folder given ('/' between names), as a ZIP holds it.
+// The pictures kept in order, with copies of their bytes, each by its name
+// ('/' between names), as a ZIP holds it.
 class TMemorySink : public TPictureSink {
 public:
-    explicit TMemorySink(std::string folder = "") : folder_(std::move(folder)) {}
     void Put(std::initializer_list<TPicture> pictures) override;
     std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Pictures() const { return pictures_; }
 
 private:
-    std::string NameInFolder(const std::string& name) const;
-    std::string folder_;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pictures_;
 };

@@ -108,9 +108,11 @@ bool GifMade(const std::uint8_t* data, std::size_t size)
     TRunOptions options;
     options.Product = CheckedProduct(request);
     TMemorySink sink;
+    TLayoutEntry entry;
+    entry.picture = "animation";
     try {
         TCheckedFile input = TCheckedFile::OverBytes({data, size});
-        ExtractBamAnimation(input, "animation", sink, options);
+        ExtractBam(input, entry, sink, options);
     } catch (const EInOutError& failure) {
         Require(failure.ErrorCode() == IoCode::ReadBeyondEnd || failure.ErrorCode() == IoCode::NegativeSeek,
                 "an animation's failure the input explains");

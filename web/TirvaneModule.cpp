@@ -109,32 +109,25 @@ TJson PicturesAnswered()
     return answered;
 }
 
-// Runs work on the bytes handed in, into a fresh sink: {"pictures", "error",
-// "meaning"} or, when the core refuses the request, {"refused"}.
-template <class TWork>
-TJson RunOnInput(const char* request, TProductKind kind, TWork work)
+// The kind of product a request asks for: "frames", "sheet" or "animation".
+TProductKind KindOf(const nlohmann::json& asked)
 {
-    const nlohmann::json asked = nlohmann::json::parse(request);
-    TRunOptions options;
-    try {
-        options.Product = CheckedProduct(RequestOf(asked, kind));
-        if (options.Product.Kind != kind) throw EUsage(KindRefused(kind));
-        if (asked.contains("folder") && asked["folder"] != "") CheckName(asked["folder"], "folder");
-        if (asked.contains("name")) CheckName(asked["name"], "name");
-        options.FirstFrame = Whole(asked, "first", 1);
-        options.LastFrame = Whole(asked, "last", 65535);
-    } catch (const EUsage& usage) {
-        return {{"refused", usage.Message()}};
-    }
-    pictures = std::make_unique<TMemorySink>(asked.value("folder", ""));
-    TJson answer = Answered(TJson::object(), [&] {
-        if (inputMissing) throw EOutOfMemory();
-        TCheckedFile file = TCheckedFile::OverBytes(input);
-        work(file, asked, options);
-        return TJson::object();
-    });
-    if (!answer.contains("refused")) answer["pictures"] = PicturesAnswered();
-    return answer;
+    const std::string kind = asked.value("kind", "frames");
+    if (kind == "sheet") return TProductKind::Sheet;
+    if (kind == "animation") return TProductKind::Animation;
+    return TProductKind::Frames;
+}
+
+// Where the pictures go, as a layout entry: the frames into "folder", a
+// sheet or an animation at "name".
+TLayoutEntry PlaceOf(const nlohmann::json& asked, TProductKind kind)
+{
+    TLayoutEntry entry;
+    entry.folder = asked.value("folder", "");
+    entry.picture = asked.value("name", kind == TProductKind::Sheet ? "sheet" : "animation");
+    if (!entry.folder.empty()) CheckName(entry.folder, "folder");
+    if (asked.contains("name")) CheckName(entry.picture, "name");
+    return entry;
 }
 
 }
@@ -162,15 +155,36 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
     pictures.reset();
 }
 
-// request: {"format", "transparent", "folder", "first", "last"}. Answers
-// {"pictures": [{"name", "at", "size"}] of the pictures in order, "error",
-// "meaning"}.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
+// request: {"kind": "frames", "format", "transparent", "folder", "first",
+// "last"}, {"kind": "sheet", "name", "transparent", "padding"} or {"kind":
+// "animation", "name", "format", "transparent", "fps"}. Answers {"pictures":
+// [{"name", "at", "size"}] of the pictures in order (1.bmp, ...; NAME.png and
+// NAME.json; NAME.gif or NAME.png; or none), "error", "meaning"}, or
+// {"refused"}.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneMake(const char* request)
 {
-    return Answer(RunOnInput(request, TProductKind::Frames,
-                             [](TCheckedFile& file, const nlohmann::json&, const TRunOptions& options) {
-                                 ExtractBamFrames(file, *pictures, options);
-                             }));
+    const nlohmann::json asked = nlohmann::json::parse(request);
+    const TProductKind kind = KindOf(asked);
+    TRunOptions options;
+    TLayoutEntry entry;
+    try {
+        options.Product = CheckedProduct(RequestOf(asked, kind));
+        if (options.Product.Kind != kind) throw EUsage(KindRefused(kind));
+        entry = PlaceOf(asked, kind);
+        options.FirstFrame = Whole(asked, "first", FrameNumbers.Least);
+        options.LastFrame = Whole(asked, "last", FrameNumbers.Most);
+    } catch (const EUsage& usage) {
+        return Answer({{"refused", usage.Message()}});
+    }
+    pictures = std::make_unique<TMemorySink>();
+    TJson answer = Answered(TJson::object(), [&] {
+        if (inputMissing) throw EOutOfMemory();
+        TCheckedFile file = TCheckedFile::OverBytes(input);
+        ExtractBam(file, entry, *pictures, options);
+        return TJson::object();
+    });
+    if (!answer.contains("refused")) answer["pictures"] = PicturesAnswered();
+    return Answer(answer);
 }
 
 // As tirvane-cli --list --json says of one file, without its name, and the
@@ -178,7 +192,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneExtract(const char* request)
 EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
 {
     const nlohmann::json asked = nlohmann::json::parse(request);
-    unsigned first = 1, last = 65535;
+    unsigned first = FrameNumbers.Least, last = FrameNumbers.Most;
     try {
         first = Whole(asked, "first", first);
         last = Whole(asked, "last", last);
@@ -220,26 +234,6 @@ EMSCRIPTEN_KEEPALIVE const char* TirvanePreview(const char* request)
     }));
 }
 
-// request: {"name", "transparent", "padding"}. Answers {"pictures": NAME.png
-// and NAME.json, or none, "error", "meaning"}.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneSheet(const char* request)
-{
-    return Answer(RunOnInput(request, TProductKind::Sheet,
-                             [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
-                                 ExtractBamSheet(file, asked.value("name", "sheet"), *pictures, options);
-                             }));
-}
-
-// request: {"name", "format", "transparent", "fps"}. Answers {"pictures":
-// NAME.gif or NAME.png, or none, "error", "meaning"}.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneAnimate(const char* request)
-{
-    return Answer(RunOnInput(request, TProductKind::Animation,
-                             [](TCheckedFile& file, const nlohmann::json& asked, const TRunOptions& options) {
-                                 ExtractBamAnimation(file, asked.value("name", "animation"), *pictures, options);
-                             }));
-}
-
 // The product table: every format with its kind, extension and type, and
 // the limits and defaults of the choices.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneProducts()
@@ -268,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* paths)
             if (entry.failure.empty())
                 entries.push_back({{"path", entry.path},
                                    {"folder", entry.folder},
-                                   {"sheet", entry.sheet.empty() ? TJson(nullptr) : TJson(entry.sheet)}});
+                                   {"sheet", entry.picture.empty() ? TJson(nullptr) : TJson(entry.picture)}});
             else
                 entries.push_back(
                     {{"path", entry.path}, {"folder", nullptr}, {"sheet", nullptr}, {"failure", entry.failure}});

@@ -96,7 +96,7 @@ async function createTirvane() {
             const request = checked(options, {
                 format: "string", transparent: "boolean", folder: "string", first: "number", last: "number",
             });
-            return withInput(bytes, () => answered(call("TirvaneExtract", request)));
+            return withInput(bytes, () => answered(call("TirvaneMake", {kind: "frames", ...request})));
         },
 
         list(bytes, options) {
@@ -117,7 +117,7 @@ async function createTirvane() {
         sheet(bytes, options) {
             const request = checked(options, {name: "string", transparent: "boolean", padding: "number"});
             return withInput(bytes, () => {
-                const {pictures, error, meaning} = answered(call("TirvaneSheet", request));
+                const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "sheet", ...request}));
                 if (error !== null) return {pictures, png: null, json: null, error, meaning};
                 const json = new TextDecoder().decode(pictures[1].bytes);
                 return {pictures, png: pictures[0].bytes, json, error, meaning};
@@ -127,7 +127,7 @@ async function createTirvane() {
         animate(bytes, options) {
             const request = checked(options, {format: "string", transparent: "boolean", fps: "number", name: "string"});
             return withInput(bytes, () => {
-                const {pictures, error, meaning} = answered(call("TirvaneAnimate", request));
+                const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "animation", ...request}));
                 return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error, meaning};
             });
         },

@@ -189,6 +189,53 @@ TEST_F(ExtractionRunTest, AFileThatCannotBeOpenedIsReportedAfterTheDirectoryIsMa
     EXPECT_TRUE(FileNamesIn(Output()).empty());
 }
 
+// One entry point makes each product where the layout placed the file: the
+// frames in its folder, a sheet or an animation at its picture's path.
+TEST(ExtractBam, PutsEachProductWhereTheLayoutPlacedTheFile)
+{
+    TLayoutEntry entry;
+    entry.folder = "sprites/walk";
+    entry.picture = "sheets/walk";
+    const auto asked = [](const char* format, bool sheet = false) {
+        TRequest request;
+        request.Format = format;
+        request.Sheet = sheet;
+        return request;
+    };
+    const struct {
+        TRequest request;
+        std::size_t pictures;  // as the run counts them: a sheet with its atlas is one
+        std::vector<std::string> names;
+    } cases[] = {
+        {asked("bmp"), 3, {"sprites/walk/1.bmp", "sprites/walk/2.bmp", "sprites/walk/3.bmp"}},
+        {asked("", true), 1, {"sheets/walk.png", "sheets/walk.json"}},
+        {asked("gif"), 1, {"sheets/walk.gif"}},
+        {asked("apng"), 1, {"sheets/walk.png"}},
+    };
+    const TBytes bytes = MakeBamFile(ThreeColourFrames());
+    for (const auto& c : cases) {
+        TRunOptions options;
+        options.Product = CheckedProduct(c.request);
+        TMemorySink sink;
+        TCheckedFile input = TCheckedFile::OverBytes(bytes);
+        EXPECT_EQ(ExtractBam(input, entry, sink, options).Pictures, c.pictures);
+        std::vector<std::string> names;
+        for (const auto& picture : sink.Pictures()) names.push_back(picture.first);
+        EXPECT_EQ(names, c.names) << c.request.Format;
+    }
+}
+
+TEST_F(ExtractionRunTest, AFilesFolderOfFramesIsMadeEvenWhenTheFileTurnsOutDamaged)
+{
+    TLayoutEntry entry;
+    entry.folder = "deep/cut";
+    const TBytes whole = MakeBamFile(ThreeColourFrames());
+    const std::string input = Input(TBytes(whole.begin(), whole.begin() + 10));
+    EXPECT_EQ(InOutCode([&] { ExtractBam(input, Output(), entry, {}); }), 100);
+    EXPECT_TRUE(std::filesystem::is_directory(Output() + "/deep/cut"));
+    EXPECT_TRUE(FileNamesIn(Output() + "/deep/cut").empty());
+}
+
 TEST_F(ExtractionRunTest, AFrameCutShortLeavesEarlierBitmapsAndReplacesNone)
 {
     // Bitmaps of an earlier run under the same names.

@@ -66,7 +66,9 @@ protected:
         request.Sheet = true;
         request.Transparent = transparent;
         request.Padding = padding;
-        ExtractBamSheet(input, directory_ / "sheets", "walk", Making(request));
+        TLayoutEntry entry;
+        entry.picture = "walk";
+        ExtractBam(input, directory_ / "sheets", entry, Making(request));
     }
     nlohmann::json Atlas() const { return nlohmann::json::parse(ReadBytes(Sheet() + ".json")); }
 
