@@ -41,9 +41,21 @@ std::string SeeThroughHelp()
     return names;
 }
 
+std::string AtlasHelp()
+{
+    return "with --sheet: the atlas for an engine, " + AtlasNames("or") + " (default " + Atlases[0].Name + ")";
+}
+
+std::string RangeHelp(const TRange& range)
+{
+    return std::to_string(range.Least) + " to " + std::to_string(range.Most) + " (default " +
+           std::to_string(range.Default) + ")";
+}
+
 struct TParser {
     CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png),\n"
-                 "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json,\n"
+                 "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json\n"
+                 "(NAME.tres or NAME.atlas for --atlas godot or libgdx),\n"
                  "or with -f gif or -f apng one animated picture, NAME.gif or NAME.png.\n"
                  "A folder stands for the .bam files in it and its subfolders; with several files\n"
                  "each gets a folder (or a sheet) of its own in the output directory.",
@@ -55,6 +67,8 @@ struct TParser {
     CLI::Option* paddingOption = nullptr;
     double fps = 0;
     CLI::Option* fpsOption = nullptr;
+    double extrude = 0;
+    CLI::Option* extrudeOption = nullptr;
 
     TParser()
     {
@@ -78,16 +92,19 @@ struct TParser {
         app.add_option("-f,--format", request.Format, FormatHelp())->option_text("FORMAT");
         app.add_flag("-t,--transparent", request.Transparent,
                      "with " + SeeThroughHelp() + " or --sheet: runs see-through, palette pixels opaque");
-        app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its JSON atlas for each file");
+        app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its atlas for each file");
         paddingOption = app.add_option("--padding", padding,
                                        "with --sheet: N pixels between frames (default " +
                                            std::to_string(PaddingRange.Default) + ")")
                             ->option_text("N");
-        fpsOption =
-            app.add_option("--fps", fps,
-                           "with gif or apng: N frames a second, " + std::to_string(FpsRange.Least) + " to " +
-                               std::to_string(FpsRange.Most) + " (default " + std::to_string(FpsRange.Default) + ")")
+        app.add_option("--atlas", request.Atlas, AtlasHelp())->option_text("FORMAT");
+        extrudeOption =
+            app.add_option("--extrude", extrude,
+                           "with --sheet: each frame's edge repeated N times around it, " + RangeHelp(ExtrudeRange))
                 ->option_text("N");
+        app.add_flag("--pot", request.PowerOfTwo, "with --sheet: both sides of the sheet powers of two");
+        fpsOption = app.add_option("--fps", fps, "with --sheet, gif or apng: N frames a second, " + RangeHelp(FpsRange))
+                        ->option_text("N");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }
@@ -97,6 +114,7 @@ struct TParser {
     {
         if (paddingOption->count() > 0) request.Padding = padding;
         if (fpsOption->count() > 0) request.Fps = fps;
+        if (extrudeOption->count() > 0) request.Extrude = extrude;
         settings.product = CheckedProduct(request);
         settings.outputDirectory =
             outputDirectory.empty() ? OutputDirectory() : FileServices::AbsolutePath(outputDirectory);

@@ -124,15 +124,15 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictu
     return WriteFrames(input, header, palette, folder, sink, options);
 }
 
-// The sheet, NAME.png, and its atlas, NAME.json, which names the last part
-// of NAME.
+// The sheet, NAME.png, and its atlas, NAME.json or as its format names it,
+// which names the last part of NAME.
 TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
 {
     const std::optional<TSpriteSheet> sheet =
         MakeSpriteSheet(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
     if (!sheet) return TRunOutcome{0, true};
     const std::span atlas(reinterpret_cast<const std::uint8_t*>(sheet->Atlas.data()), sheet->Atlas.size());
-    sink.Put({{name + ".png", sheet->Png}, {name + ".json", atlas}});
+    sink.Put({{name + ".png", sheet->Png}, {name + AtlasInfo(options.Product.Atlas).Extension, atlas}});
     if (options.PictureWritten) options.PictureWritten(sheet->Png.size() + sheet->Atlas.size());
     return TRunOutcome{1, false};
 }

@@ -24,6 +24,13 @@ TPictureFormat FormatNamed(const std::string& name)
     throw EUsage("--format is " + FormatNames(TProductKind::Listing, "or") + ", not \"" + name + "\"");
 }
 
+TAtlasFormat AtlasNamed(const std::string& name)
+{
+    for (const TAtlasInfo& info : Atlases)
+        if (name == info.Name) return info.Format;
+    throw EUsage("--atlas is " + AtlasNames("or") + ", not \"" + name + "\"");
+}
+
 bool IsAnimation(TPictureFormat format) { return FormatInfo(format).Kind == TProductKind::Animation; }
 
 // The formats whose runs can be see-through: "png, gif or apng".
@@ -57,14 +64,21 @@ TProduct CheckedProduct(const TRequest& request)
     if (request.Sheet && request.Listing) throw EUsage("--sheet and --list do not go together");
     if (request.Json && !request.Listing) throw EUsage("--json goes with --list");
     if (request.Padding && !request.Sheet) throw EUsage("--padding goes with --sheet");
-    if (request.Fps && (!IsAnimation(product.Format) || request.Sheet || request.Listing))
-        throw EUsage("--fps goes with --format " + FormatNames(TProductKind::Animation, "or"));
+    if (!request.Atlas.empty() && !request.Sheet) throw EUsage("--atlas goes with --sheet");
+    if (request.Extrude && !request.Sheet) throw EUsage("--extrude goes with --sheet");
+    if (request.PowerOfTwo && !request.Sheet) throw EUsage("--pot goes with --sheet");
+    if (request.Fps && !request.Sheet && (!IsAnimation(product.Format) || request.Listing))
+        throw EUsage("--fps goes with --sheet or --format " + FormatNames(TProductKind::Animation, "or"));
     if (request.Sheet) {
         if (product.Format != TPictureFormat::Png && !request.Format.empty())
             throw EUsage("--sheet is a PNG picture: it goes with --format png or none");
         product.Kind = TProductKind::Sheet;
         product.Format = TPictureFormat::Png;
         if (request.Padding) product.Padding = Checked(*request.Padding, PaddingRange, "--padding");
+        if (!request.Atlas.empty()) product.Atlas = AtlasNamed(request.Atlas);
+        if (request.Extrude) product.Extrude = Checked(*request.Extrude, ExtrudeRange, "--extrude");
+        if (request.Fps) product.Fps = Checked(*request.Fps, FpsRange, "--fps");
+        product.PowerOfTwo = request.PowerOfTwo;
     } else if (request.Listing) {
         product.Kind = TProductKind::Listing;
         product.Json = request.Json;
@@ -83,6 +97,20 @@ const TFormatInfo& FormatInfo(TPictureFormat format)
     for (const TFormatInfo& info : Formats)
         if (info.Format == format) return info;
     throw EProgramFault("a picture format without its row in the table");
+}
+
+const TAtlasInfo& AtlasInfo(TAtlasFormat format)
+{
+    for (const TAtlasInfo& info : Atlases)
+        if (info.Format == format) return info;
+    throw EProgramFault("an atlas format without its row in the table");
+}
+
+std::string AtlasNames(const char* last)
+{
+    std::vector<std::string> names;
+    for (const TAtlasInfo& info : Atlases) names.push_back(info.Name);
+    return Listed(names, last);
 }
 
 std::string FormatNames(TProductKind kind, const char* last)
@@ -104,16 +132,18 @@ std::string ProductTableJson()
                            {"extension", info.Extension},
                            {"mime", info.Mime},
                            {"seeThrough", info.SeeThrough}});
+    TJson atlases = TJson::array();
+    for (const TAtlasInfo& info : Atlases)
+        atlases.push_back(
+            {{"name", info.Name}, {"title", info.Title}, {"extension", info.Extension}, {"mime", info.Mime}});
     const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
-    const TJson table = {{"formats", formats},
-                         {"sheet",
-                          {{"extension", png.Extension},
-                           {"mime", png.Mime},
-                           {"atlasExtension", AtlasExtension},
-                           {"atlasMime", AtlasMime},
-                           {"mostSide", MostSheetSide}}},
-                         {"fps", RangeJson(FpsRange)},
-                         {"padding", RangeJson(PaddingRange)},
-                         {"frameNumbers", RangeJson(FrameNumbers)}};
+    const TJson table = {
+        {"formats", formats},
+        {"sheet",
+         {{"extension", png.Extension}, {"mime", png.Mime}, {"atlases", atlases}, {"mostSide", MostSheetSide}}},
+        {"fps", RangeJson(FpsRange)},
+        {"padding", RangeJson(PaddingRange)},
+        {"extrude", RangeJson(ExtrudeRange)},
+        {"frameNumbers", RangeJson(FrameNumbers)}};
     return table.dump();
 }

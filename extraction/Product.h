@@ -15,6 +15,7 @@ struct TRange {
 };
 constexpr TRange FpsRange{1, 50, 10};           // browsers show a GIF delay under 2 hundredths of a second as 10
 constexpr TRange PaddingRange{0, 1024, 1};      // pixels between a sheet's frames
+constexpr TRange ExtrudeRange{0, 16, 0};        // times a sheet's frame's edge is repeated around it
 constexpr TRange FrameNumbers{1, 65535, 1};     // the format counts frames in 16 bits
 constexpr std::uint32_t MostSheetSide = 16384;  // what current graphics processors load as one texture
 
@@ -27,6 +28,9 @@ struct TRequest {
     bool Transparent = false;
     std::optional<double> Padding;
     std::optional<double> Fps;
+    std::string Atlas;  // of a sheet: "hash", "aseprite", "godot" or "libgdx"
+    std::optional<double> Extrude;
+    bool PowerOfTwo = false;
 };
 
 enum class TProductKind { Frames, Sheet, Listing, Animation };
@@ -50,9 +54,25 @@ inline constexpr TFormatInfo Formats[] = {
     {"apng", TPictureFormat::AnimatedPng, TProductKind::Animation, "animated PNG", ".png", "image/apng", true},
 };
 const TFormatInfo& FormatInfo(TPictureFormat format);
-// A sheet is a PNG picture with its atlas.
-constexpr const char* AtlasExtension = ".json";
-constexpr const char* AtlasMime = "application/json";
+// A sheet is a PNG picture with its atlas, in the format of the engine
+// that plays it; the first is the default.
+enum class TAtlasFormat { Hash, Aseprite, Godot, Libgdx };
+struct TAtlasInfo {
+    const char* Name;  // as --atlas and the module take it
+    TAtlasFormat Format;
+    const char* Title;  // as a person reads it: the format and who reads it
+    const char* Extension;
+    const char* Mime;
+};
+inline constexpr TAtlasInfo Atlases[] = {
+    {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", ".json", "application/json"},
+    {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)", ".json", "application/json"},
+    {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", ".tres", "text/plain"},
+    {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain"},
+};
+const TAtlasInfo& AtlasInfo(TAtlasFormat format);
+// "hash, aseprite, godot or libgdx" with `last` "or".
+std::string AtlasNames(const char* last);
 
 // The names of the formats of a kind (all of them for Listing), as a
 // sentence lists them: "bmp, png, gif or apng" with `last` "or".
@@ -69,7 +89,10 @@ struct TProduct {
     bool Json = false;                               // of a listing
     std::uint32_t Padding =
         PaddingRange.Default;              // of a sheet: pixels between frames, so that filtering does not bleed
-    std::uint32_t Fps = FpsRange.Default;  // of an animation: frames a second
+    std::uint32_t Fps = FpsRange.Default;  // of an animation or a sheet's atlas: frames a second
+    TAtlasFormat Atlas = TAtlasFormat::Hash;
+    std::uint32_t Extrude = ExtrudeRange.Default;  // of a sheet: the edge repeated, so that filtering does not bleed
+    bool PowerOfTwo = false;                       // of a sheet: both its sides
 };
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.

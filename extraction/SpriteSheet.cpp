@@ -1,9 +1,8 @@
 #include "SpriteSheet.h"
 
 #include "Failures.h"
+#include "formats/Atlas.h"
 #include "formats/PngEncoder.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,22 @@ std::uint64_t CeilingOfSquareRoot(std::uint64_t value)
     while (root * root < value) ++root;
     while (root > 0 && (root - 1) * (root - 1) >= value) --root;
     return root;
+}
+
+std::uint32_t PowerOfTwoAtLeast(std::uint32_t value)
+{
+    std::uint32_t power = 1;
+    while (power < value) power *= 2;
+    return power;
+}
+
+// The layout on a sheet whose sides are powers of two; no larger than
+// MostSheetSide, itself one.
+TSheetLayout PowerOfTwoSides(TSheetLayout layout)
+{
+    layout.Width = PowerOfTwoAtLeast(layout.Width);
+    layout.Height = PowerOfTwoAtLeast(layout.Height);
+    return layout;
 }
 
 // Left to right in rows no wider than rowWidth; nothing when a side would
@@ -98,14 +113,33 @@ std::optional<TSheetFrames> FindFramesAlike(TCheckedFile& input, const TBamHeade
     return frames;
 }
 
+// The ring around a drawn rectangle: its edge pixels repeated `extrude`
+// times, the corners taking the corner pixel.
+void DrawRing(std::vector<std::uint8_t>& sheet, std::uint32_t sheetWidth, const TSheetPlace& place,
+              std::uint32_t extrude)
+{
+    if (extrude == 0) return;
+    const std::size_t left = place.X - extrude, ringedWidth = place.Width + 2 * extrude;
+    const auto row = [&](std::uint32_t y) { return sheet.data() + std::size_t{y} * sheetWidth; };
+    for (std::uint32_t y = place.Y; y < place.Bottom(); ++y) {
+        std::memset(row(y) + left, row(y)[place.X], extrude);
+        std::memset(row(y) + place.Right(), row(y)[place.Right() - 1], extrude);
+    }
+    for (std::uint32_t ring = 1; ring <= extrude; ++ring) {
+        std::memcpy(row(place.Y - ring) + left, row(place.Y) + left, ringedWidth);
+        std::memcpy(row(place.Bottom() - 1 + ring) + left, row(place.Bottom() - 1) + left, ringedWidth);
+    }
+}
+
 // The second reading: each rectangle drawn by its first frame; every other
 // frame of it compared with what is drawn. Returns the frames that differ
 // after all (their hashes met by chance, or the file changed), and the
 // highest index drawn; nothing when a stop came first.
 std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TBamPalette& palette,
                                                    const TSheetFrames& frames, const TSheetLayout& layout,
-                                                   std::vector<std::uint8_t>& sheet, TPixelBuffer& buffer,
-                                                   std::uint8_t& highest, const std::function<bool()>& stopRequested)
+                                                   std::uint32_t extrude, std::vector<std::uint8_t>& sheet,
+                                                   TPixelBuffer& buffer, std::uint8_t& highest,
+                                                   const std::function<bool()>& stopRequested)
 {
     std::vector<std::size_t> differing;
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
@@ -125,62 +159,81 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
                 alike = alike && std::memcmp(to, from, place.Width) == 0;
         }
         if (!alike) differing.push_back(frame);
-        if (draws)
-            for (const char index : indices) highest = std::max(highest, static_cast<std::uint8_t>(index));
+        if (!draws) continue;
+        DrawRing(sheet, layout.Width, place, extrude);
+        for (const char index : indices) highest = std::max(highest, static_cast<std::uint8_t>(index));
     }
     return differing;
 }
 
-std::string Atlas(const std::string& name, const TSheetFrames& frames, const TSheetLayout& layout)
+// Where each frame lies: on the sheet, and on the canvas, the box of the
+// largest frame, centred in it.
+TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheetLayout& layout, std::uint32_t fps)
 {
-    using TJson = nlohmann::ordered_json;
-    TJson entries = TJson::object();
-    TJson animation = TJson::array();
+    TAtlas atlas{name, name + ".png", layout.Width, layout.Height, 1, 1, fps, {}};
+    for (const TBamFrameEntry& entry : frames.Entries) {
+        atlas.CanvasWidth = std::max<std::uint32_t>(atlas.CanvasWidth, entry.Width);
+        atlas.CanvasHeight = std::max<std::uint32_t>(atlas.CanvasHeight, entry.Height);
+    }
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
         const TSheetPlace& place = layout.Places[frames.RectangleOf[frame]];
-        const std::string number = std::to_string(frame + 1);  // as the pictures are named
-        entries[number] = {{"frame", {{"x", place.X}, {"y", place.Y}, {"w", place.Width}, {"h", place.Height}}},
-                           {"rotated", false},
-                           {"trimmed", false},
-                           {"spriteSourceSize", {{"x", 0}, {"y", 0}, {"w", place.Width}, {"h", place.Height}}},
-                           {"sourceSize", {{"w", place.Width}, {"h", place.Height}}}};
-        animation.push_back(number);
+        atlas.Frames.push_back({place,
+                                {(atlas.CanvasWidth - place.Width) / 2, (atlas.CanvasHeight - place.Height) / 2,
+                                 place.Width, place.Height}});
     }
-    const TJson atlas = {{"frames", entries},
-                         {"animations", {{name, animation}}},
-                         {"meta",
-                          {{"app", "tirvane"},
-                           {"version", TIRVANE_VERSION},
-                           {"image", name + ".png"},
-                           {"format", "RGBA8888"},
-                           {"size", {{"w", layout.Width}, {"h", layout.Height}}},
-                           {"scale", "1"}}}};
-    return atlas.dump(2, ' ', false, TJson::error_handler_t::replace) + "\n";
+    return atlas;
 }
 
-}
-
-TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding)
+std::string AtlasText(TAtlasFormat format, const TAtlas& atlas)
 {
+    switch (format) {
+    case TAtlasFormat::Aseprite: return AsepriteAtlas(atlas);
+    case TAtlasFormat::Godot: return GodotAtlas(atlas);
+    case TAtlasFormat::Libgdx: return LibgdxAtlas(atlas);
+    case TAtlasFormat::Hash: break;
+    }
+    return HashAtlas(atlas);
+}
+
+}
+
+TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding,
+                         std::uint32_t extrude, bool powerOfTwo)
+{
+    // Each rectangle is laid out with its ring of repeated edge pixels.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ringed;
     std::uint64_t area = 0, widest = 1;
     for (const auto& [w, h] : sizes) {
-        area += (std::uint64_t{w} + padding) * (std::uint64_t{h} + padding);
-        widest = std::max<std::uint64_t>(widest, w);
+        ringed.emplace_back(w + 2 * extrude, h + 2 * extrude);
+        area += (std::uint64_t{ringed.back().first} + padding) * (std::uint64_t{ringed.back().second} + padding);
+        widest = std::max<std::uint64_t>(widest, ringed.back().first);
     }
     // Of rows somewhat wider than the square root of the area, the width that
-    // makes the longer side shortest; rows as wide as allowed only when every
-    // such sheet would be too tall.
+    // makes the longer side shortest (of a power of two, when asked); rows as
+    // wide as allowed only when every such sheet would be too tall.
+    const auto longer = [powerOfTwo](const TSheetLayout& layout) {
+        if (!powerOfTwo) return std::make_pair(std::max(layout.Width, layout.Height), std::uint64_t{0});
+        // Of powers of two, many are alike in the longer side: then the smaller sheet.
+        const TSheetLayout sides = PowerOfTwoSides(layout);
+        return std::make_pair(std::max(sides.Width, sides.Height), std::uint64_t{sides.Width} * sides.Height);
+    };
     const std::uint64_t square = std::max(widest, CeilingOfSquareRoot(area));
     std::optional<TSheetLayout> best;
     for (std::uint64_t step = 0; step <= 20; ++step) {
-        const std::optional<TSheetLayout> layout = Shelves(sizes, padding, square + square * step / 20);
-        if (layout && (!best || std::max(layout->Width, layout->Height) < std::max(best->Width, best->Height)))
-            best = layout;
+        const std::optional<TSheetLayout> layout = Shelves(ringed, padding, square + square * step / 20);
+        if (layout && (!best || longer(*layout) < longer(*best))) best = layout;
     }
-    if (!best) best = Shelves(sizes, padding, MostSheetSide);
-    if (best) return *best;
-    throw Exception("the frames do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
-                    std::to_string(MostSheetSide) + " pixels");
+    if (!best) best = Shelves(ringed, padding, MostSheetSide);
+    if (!best)
+        throw Exception("the frames do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
+                        std::to_string(MostSheetSide) + " pixels");
+    for (TSheetPlace& place : best->Places) {
+        place.X += extrude;
+        place.Y += extrude;
+        place.Width -= 2 * extrude;
+        place.Height -= 2 * extrude;
+    }
+    return powerOfTwo ? PowerOfTwoSides(*best) : *best;
 }
 
 std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product,
@@ -196,15 +249,17 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
     TSheetFrames& frames = *found;
 
     for (;;) {
-        const TSheetLayout layout = LayOutSheet(frames.Sizes(), product.Padding);
+        const TSheetLayout layout = LayOutSheet(frames.Sizes(), product.Padding, product.Extrude, product.PowerOfTwo);
         std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
         std::uint8_t highest = 0;
-        const auto differing = DrawFrames(input, palette, frames, layout, sheet, buffer, highest, stopRequested);
+        const auto differing =
+            DrawFrames(input, palette, frames, layout, product.Extrude, sheet, buffer, highest, stopRequested);
         if (!differing) return std::nullopt;
         if (differing->empty()) {
             const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
                                           FirstColours(RgbPalette(palette), highest + 1u), product.TransparentRuns};
-            return TSpriteSheet{EncodePng(picture), Atlas(name, frames, layout)};
+            return TSpriteSheet{EncodePng(picture),
+                                AtlasText(product.Atlas, AtlasOf(name, frames, layout, product.Fps))};
         }
         // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.
         for (const std::size_t frame : *differing) {

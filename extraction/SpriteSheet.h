@@ -1,6 +1,6 @@
 // Every frame of an animation in one picture, a sprite sheet, with the atlas
-// that says where each frame lies: the "JSON (Hash)" atlas format that game
-// engines and web frameworks load as it is.
+// that says where each frame lies on it and on the animation's canvas, in
+// the format of the engine that plays it.
 #pragma once
 
 #include "Product.h"
@@ -24,14 +24,17 @@ struct TSheetLayout {
 };
 
 // Rectangles of these sizes (width, height) in their order, left to right in
-// rows, `padding` apart; the rows as wide as makes the sheet closest to
-// square, or as wide as allowed when that is too tall. Raises Exception when they
-// cannot fit within MostSheetSide.
-TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding);
+// rows, each in a ring `extrude` wide and the rings `padding` apart; the rows
+// as wide as makes the sheet closest to square, or as wide as allowed when
+// that is too tall. With `powerOfTwo`, both sides are powers of two, and the
+// sheet closest to square of those. Raises Exception when they cannot fit
+// within MostSheetSide.
+TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding,
+                         std::uint32_t extrude = 0, bool powerOfTwo = false);
 
 struct TSpriteSheet {
     std::vector<std::uint8_t> Png;  // indexed under the animation's palette, as each frame's PNG is
-    std::string Atlas;              // JSON
+    std::string Atlas;              // in the product's atlas format
 };
 
 // Reads every frame of the open animation file, from its header on. Frames
@@ -39,7 +42,8 @@ struct TSpriteSheet {
 // rectangle of 1 x 1 of index 0. `name` is the sheet's name without its
 // extension: the atlas names "<name>.png" and an animation "<name>". Raises
 // the failures of a run, and Exception when the frames cannot fit.
-// The product's padding and see-through runs apply. `stopRequested` is asked
+// The product's padding, see-through runs, ring, sides, atlas format and
+// rate apply. `stopRequested` is asked
 // before each frame is decoded; once it says so, there is no sheet.
 std::optional<TSpriteSheet> MakeSpriteSheet(
     TCheckedFile& input, const std::string& name, const TProduct& product,

@@ -96,6 +96,9 @@ TRequest RequestOf(const nlohmann::json& asked, TProductKind kind)
     request.Transparent = asked.value("transparent", false);
     if (asked.contains("padding")) request.Padding = asked["padding"].get<double>();
     if (asked.contains("fps")) request.Fps = asked["fps"].get<double>();
+    request.Atlas = asked.value("atlas", "");
+    if (asked.contains("extrude")) request.Extrude = asked["extrude"].get<double>();
+    request.PowerOfTwo = asked.value("pot", false);
     return request;
 }
 
@@ -156,10 +159,11 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
 }
 
 // request: {"kind": "frames", "format", "transparent", "folder", "first",
-// "last"}, {"kind": "sheet", "name", "transparent", "padding"} or {"kind":
+// "last"}, {"kind": "sheet", "name", "transparent", "padding", "atlas",
+// "extrude", "pot", "fps"} or {"kind":
 // "animation", "name", "format", "transparent", "fps"}. Answers {"pictures":
 // [{"name", "at", "size"}] of the pictures in order (1.bmp, ...; NAME.png and
-// NAME.json; NAME.gif or NAME.png; or none), "error", "meaning"}, or
+// its atlas; NAME.gif or NAME.png; or none), "error", "meaning"}, or
 // {"refused"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneMake(const char* request)
 {

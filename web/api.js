@@ -1,7 +1,8 @@
 // The API of tirvane.js, in Node and in a page alike:
 //   const tirvane = await createTirvane();
 //   tirvane.products -> {formats: [{name, kind: "frames" | "animation", title,
-//     extension, mime, seeThrough}], sheet, fps, padding, frameNumbers}: the
+//     extension, mime, seeThrough}], sheet: {..., atlases}, fps, padding, extrude,
+//     frameNumbers}: the
 //     core's product table, each limit as {least, most, default}
 //   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder, first, last})
 //     -> {pictures: [{name, bytes}], error, meaning}: "1.bmp", ..., or
@@ -11,9 +12,11 @@
 //     as tirvane-cli --list --json says, and meaning
 //   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error, meaning}:
 //     the frame as RGBA, runs see-through, every step-th pixel of every step-th row
-//   tirvane.sheet(bytes, {name, transparent, padding})
-//     -> {pictures: [NAME.png, NAME.json], png, json, error, meaning}; NAME may
-//     hold folders
+//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps})
+//     -> {pictures: [NAME.png, its atlas], png, atlas, json, error, meaning}:
+//     atlas "hash" (the default, NAME.json), "aseprite" (NAME.json), "godot"
+//     (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
+//     too when it is JSON; NAME may hold folders
 //   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name})
 //     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
 //     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
@@ -87,10 +90,12 @@ async function createTirvane() {
         }
     }
 
+    // The formats with their kinds, extensions and types, and the limits and
+    // defaults of the choices, as the core states them.
+    const products = JSON.parse(core.ccall("TirvaneProducts", "string", [], []));
+
     return {
-        // The formats with their kinds, extensions and types, and the limits
-        // and defaults of the choices, as the core states them.
-        products: JSON.parse(core.ccall("TirvaneProducts", "string", [], [])),
+        products,
 
         extract(bytes, options) {
             const request = checked(options, {
@@ -115,12 +120,18 @@ async function createTirvane() {
         },
 
         sheet(bytes, options) {
-            const request = checked(options, {name: "string", transparent: "boolean", padding: "number"});
+            const request = checked(options, {
+                name: "string", transparent: "boolean", padding: "number",
+                atlas: "string", extrude: "number", pot: "boolean", fps: "number",
+            });
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "sheet", ...request}));
-                if (error !== null) return {pictures, png: null, json: null, error, meaning};
-                const json = new TextDecoder().decode(pictures[1].bytes);
-                return {pictures, png: pictures[0].bytes, json, error, meaning};
+                if (error !== null) return {pictures, png: null, atlas: null, json: null, error, meaning};
+                const atlas = new TextDecoder().decode(pictures[1].bytes);
+                const {atlases} = products.sheet;
+                const {mime} = atlases.find(({name}) => name === (request.atlas ?? atlases[0].name));
+                const json = mime === "application/json" ? atlas : null;
+                return {pictures, png: pictures[0].bytes, atlas, json, error, meaning};
             });
         },
 

@@ -124,11 +124,11 @@ check("a damaged file: its failure, and no picture or temporary file left",
       (1, "Versuch hinter dem Dateiende zu lesen.", []),
       (result.returncode, result.stderr.strip().split(": ")[-1], sorted(p.name for p in (work / "cut-out").glob("*"))))
 
-for args, sentence in ((["--fps", "10"], "--fps goes with --format gif or apng"),
+for args, sentence in ((["--fps", "10"], "--fps goes with --sheet or --format gif or apng"),
                        (["-f", "gif", "--fps", "51"], "--fps is a whole number from 1 to 50"),
-                       (["-f", "png", "--fps", "10"], "--fps goes with --format gif or apng"),
+                       (["-f", "png", "--fps", "10"], "--fps goes with --sheet or --format gif or apng"),
                        (["-f", "apng", "--sheet"], "--sheet is a PNG picture: it goes with --format png or none"),
-                       (["--sheet", "--fps", "5"], "--fps goes with --format gif or apng")):
+                       (["--list", "--fps", "5"], "--fps goes with --sheet or --format gif or apng")):
     result = run(*args, "-o", work / "usage", fixtures["still"])
     check(f"usage error {' '.join(args)}", (2, f"tirvane-cli: {sentence}"),
           (result.returncode, result.stderr.splitlines()[0]))

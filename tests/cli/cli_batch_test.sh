@@ -98,7 +98,8 @@ check "a sheet of one file" "0 ./walk.json ./walk.png" "$status $(sheets_in one)
 run --sheet -o cut-sheets cut.bam walk.bam
 check "a damaged file: its line, and no sheet of it" "1 cut.bam: Versuch hinter dem Dateiende zu lesen. ./walk.json ./walk.png" \
     "$status $err $(sheets_in cut-sheets)"
-for wrong in "--sheet -f bmp" "--sheet --list" "--padding 2"; do
+for wrong in "--sheet -f bmp" "--sheet --list" "--padding 2" "--atlas godot" "--extrude 1" "--pot" \
+    "--sheet --atlas Godot" "--sheet --extrude 17" "--sheet --extrude -1"; do
     run $wrong -o wrong walk.bam
     check "usage: $wrong" "2 no" "$status $([ -e wrong ] && echo yes || echo no)"
 done

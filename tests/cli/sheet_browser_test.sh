@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sprite sheets loaded by a real consumer: PixiJS in headless Chromium reads
+# Sprite sheets loaded by real consumers: PixiJS in headless Chromium reads
 # each atlas and cuts the sheet into textures, which must hold the pixels of
-# each frame's own PNG picture. The packages are those of tests/browser's
-# package-lock.json, which scripts/test installs.
+# each frame's own PNG picture; then every atlas format in its engine's own
+# code, each frame where the GIF shows it. The packages are those of
+# tests/browser's package-lock.json, which scripts/test installs.
 # Usage: sheet_browser_test.sh CLI MAKEBAM SAMPLES
 set -u
 cli=$1 makebam=$2 samples=$3
@@ -30,4 +31,45 @@ every_frame() { printf '{"frames":[%s],"animation":%s,"errors":[]}' "$(yes true 
 check "the sample, see-through: every texture its frame's picture, an animation of 8, no error" \
     "$(every_frame 8)" "$(loaded ball -t)"
 check "frames alike, no padding, opaque: the same" "$(every_frame 16)" "$(loaded twice --padding 0)"
+
+# Frames of sizes that differ by odd and even amounts, one of no pixels, two
+# alike: the canvas is 6 x 5, and each frame's place on it is lost unless the
+# atlas keeps it.
+cat >"$work/steps.txt" <<'EOF'
+colour a 200 10 20
+colour b 30 180 40
+colour c 50 60 170
+frame
+abcab
+b...c
+cabca
+frame
+ab
+.c
+ca
+bb
+frame
+frame
+c
+frame
+abcabc
+b....a
+c.ab.b
+b....c
+cbacba
+frame
+ab
+.c
+ca
+bb
+EOF
+"$makebam" "$work/steps.txt" "$work/steps.bam" || exit 1
+engines="$work/engines"
+mkdir -p "$engines"
+"$cli" -q -f gif -t --fps 12 -o "$engines" "$work/steps.bam" || exit 1
+for atlas in hash aseprite godot libgdx; do
+    "$cli" -q --sheet -t --atlas "$atlas" --fps 12 --extrude 1 --pot -o "$engines/$atlas" "$work/steps.bam" || exit 1
+done
+echo "== every atlas in its engine"
+node "$browser/sheet_engines.mjs" "$engines" steps 12 || failures=$((failures + 1))
 finish

@@ -60,9 +60,9 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         {Request(false, false, "gif", false, {}, 0), "--fps is a whole number from 1 to 50"},
         {Request(false, false, "gif", false, {}, 51), "--fps is a whole number from 1 to 50"},
         {Request(false, false, "gif", false, {}, 7.5), "--fps is a whole number from 1 to 50"},
-        {Request(false, false, "png", false, {}, 10), "--fps goes with --format gif or apng"},
-        {Request(true, false, "", false, {}, 10), "--fps goes with --format gif or apng"},
-        {Request(false, true, "gif", false, {}, 10), "--fps goes with --format gif or apng"},
+        {Request(false, false, "png", false, {}, 10), "--fps goes with --sheet or --format gif or apng"},
+        {Request(true, false, "", false, {}, 24), "sheet png padding 1 fps 24"},
+        {Request(false, true, "gif", false, {}, 10), "--fps goes with --sheet or --format gif or apng"},
         {Request(true, false, "gif", false), "--sheet is a PNG picture: it goes with --format png or none"},
         {Request(false, false, "PNG", false), "--format is bmp, png, gif or apng, not \"PNG\""},
         {Request(true, false, "", true, 0), "sheet png see-through padding 0 fps 10"},
@@ -78,6 +78,48 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         {Request(false, true, "", true), "--transparent goes with --format png, gif or apng, or --sheet"},
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(c.request), c.outcome);
+}
+
+// A sheet for an engine: its atlas format, the edge repeated, power-of-two sides.
+TRequest ForEngine(bool sheet, std::string atlas, std::optional<double> extrude = {}, bool powerOfTwo = false)
+{
+    TRequest request = Request(sheet, false, "", false);
+    request.Atlas = std::move(atlas);
+    request.Extrude = extrude;
+    request.PowerOfTwo = powerOfTwo;
+    return request;
+}
+
+std::string EngineOutcome(const TRequest& request)
+{
+    try {
+        const TProduct product = CheckedProduct(request);
+        return std::string(AtlasInfo(product.Atlas).Name) + " extrude " + std::to_string(product.Extrude) +
+               (product.PowerOfTwo ? " pot" : "");
+    } catch (const EUsage& usage) {
+        return usage.Message();
+    }
+}
+
+TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)
+{
+    const struct {
+        TRequest request;
+        const char* outcome;
+    } cases[] = {
+        {ForEngine(true, ""), "hash extrude 0"},
+        {ForEngine(true, "aseprite", 16, true), "aseprite extrude 16 pot"},
+        {ForEngine(true, "godot", 0), "godot extrude 0"},
+        {ForEngine(true, "libgdx"), "libgdx extrude 0"},
+        {ForEngine(true, "Godot"), "--atlas is hash, aseprite, godot or libgdx, not \"Godot\""},
+        {ForEngine(true, "", 17), "--extrude is a whole number from 0 to 16"},
+        {ForEngine(true, "", -1), "--extrude is a whole number from 0 to 16"},
+        {ForEngine(true, "", 0.5), "--extrude is a whole number from 0 to 16"},
+        {ForEngine(false, "hash"), "--atlas goes with --sheet"},
+        {ForEngine(false, "", 0), "--extrude goes with --sheet"},
+        {ForEngine(false, "", {}, true), "--pot goes with --sheet"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EngineOutcome(c.request), c.outcome);
 }
 
 }

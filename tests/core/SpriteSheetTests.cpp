@@ -4,6 +4,7 @@
 #include "PngReader.h"
 #include "SpriteSheet.h"
 #include "TestFiles.h"
+#include "formats/Atlas.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -125,7 +126,10 @@ TEST_F(SpriteSheetTest, FramesAlikeShareARectangleAndTheRestKeepTheirPadding)
     EXPECT_EQ(corners.size(), 6u);
     EXPECT_EQ(atlas["animations"]["walk"], nlohmann::json({"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(atlas["meta"]["image"], "walk.png");
-    EXPECT_EQ(atlas["frames"]["6"]["sourceSize"], nlohmann::json({{"w", 1}, {"h", 1}}));
+    // A frame of no pixels: one pixel of index 0, amid the canvas of 7 x 9.
+    EXPECT_EQ(atlas["frames"]["6"]["frame"]["w"], 1);
+    EXPECT_EQ(atlas["frames"]["6"]["spriteSourceSize"], nlohmann::json({{"x", 3}, {"y", 4}, {"w", 1}, {"h", 1}}));
+    EXPECT_EQ(atlas["frames"]["6"]["sourceSize"], nlohmann::json({{"w", 7}, {"h", 9}}));
 }
 
 // However many rectangles and whatever their padding: inside the sheet, in
@@ -162,6 +166,60 @@ TEST(SheetLayout, KeepsRectanglesInOrderApartAndTheSheetCloseToSquare)
         EXPECT_LE(std::max(layout.Width, layout.Height), 2 * std::min(layout.Width, layout.Height) + 1)
             << c.sizes.size() << " rectangles";
     }
+}
+
+// Each rectangle's ring of repeated edges lies on the sheet, the rings the
+// padding apart; asked for, both sides are powers of two and still close to
+// square.
+TEST(SheetLayout, RingsAndPowerOfTwoSidesStayOnTheSheet)
+{
+    const struct {
+        TSizes sizes;
+        std::uint32_t padding, extrude;
+        bool powerOfTwo;
+    } cases[] = {
+        {TSizes(100, {400, 400}), 1, 0, true},
+        {TSizes(7, {1, 1}), 0, 16, true},
+        {{{3, 2}, {500, 1}, {1, 500}, {40, 40}, {41, 39}, {2, 300}, {90, 1}}, 3, 2, false},
+        {{{3, 2}, {500, 1}, {1, 500}, {40, 40}, {41, 39}, {2, 300}, {90, 1}}, 0, 5, true},
+    };
+    const auto power = [](std::uint32_t side) { return (side & (side - 1)) == 0; };
+    for (const auto& c : cases) {
+        const TSheetLayout layout = LayOutSheet(c.sizes, c.padding, c.extrude, c.powerOfTwo);
+        const std::uint32_t gap = c.padding + 2 * c.extrude;
+        for (std::size_t i = 0; i < layout.Places.size(); ++i) {
+            const TSheetPlace& a = layout.Places[i];
+            EXPECT_EQ(std::make_pair(a.Width, a.Height), c.sizes[i]);
+            EXPECT_TRUE(a.X >= c.extrude && a.Y >= c.extrude) << i;
+            EXPECT_TRUE(a.Right() + c.extrude <= layout.Width && a.Bottom() + c.extrude <= layout.Height) << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const TSheetPlace& b = layout.Places[j];
+                EXPECT_TRUE(a.X >= b.Right() + gap || b.X >= a.Right() + gap || a.Y >= b.Bottom() + gap ||
+                            b.Y >= a.Bottom() + gap)
+                    << j << " and " << i;
+            }
+        }
+        if (c.powerOfTwo) {
+            EXPECT_TRUE(power(layout.Width) && power(layout.Height)) << layout.Width << " x " << layout.Height;
+        }
+        EXPECT_LE(std::max(layout.Width, layout.Height), 2 * std::min(layout.Width, layout.Height) + 2 * gap);
+    }
+}
+
+// A name that libGDX's reader would take for a field, or trim, is refused
+// rather than written into an atlas that reads back otherwise.
+TEST(LibgdxAtlas, RefusesNamesTheFormatCannotCarry)
+{
+    for (const char* name : {"walk:left", "walk\nleft", " walk", "walk\t", ""}) {
+        TAtlas atlas;
+        atlas.Name = name;
+        atlas.Image = "walk.png";
+        EXPECT_THROW(LibgdxAtlas(atlas), Exception) << name;
+    }
+    TAtlas atlas;
+    atlas.Name = "walk left (2)";
+    atlas.Image = "walk left (2).png";
+    EXPECT_NO_THROW(LibgdxAtlas(atlas));
 }
 
 TEST(SheetLayout, RefusesFramesThatCannotFit)

@@ -51,14 +51,20 @@ function compareListing(tirvane, file, bytes) {
     if ((meaning === null) !== (listed.error === null)) differ(file, `listing's meaning ${meaning} for ${listed.error}`);
 }
 
+// Each atlas format, its text byte for byte, the sheet pixel for pixel.
 function compareSheet(tirvane, file, bytes) {
     const name = basename(file).replace(/\.[^.]*$/, "");
-    const web = tirvane.sheet(bytes, {name, transparent: true, padding: 2});
-    const cli = native(file, "--sheet", "-t", "--padding", "2");
-    const png = cli.files[`${name}.png`], json = cli.files[`${name}.json`];
-    if (web.error !== cli.error) differ(file, `sheet message ${web.error} against ${cli.error}`);
-    if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.json !== json.toString()))
-        differ(file, "sheet or atlas differs");
+    for (const {name: atlas, extension} of tirvane.products.sheet.atlases) {
+        const engine = atlas === "hash" ? {} : {atlas, extrude: 2, pot: true, fps: 12};
+        const web = tirvane.sheet(bytes, {name, transparent: true, padding: 2, ...engine});
+        const options = atlas === "hash" ? [] : ["--atlas", atlas, "--extrude", "2", "--pot", "--fps", "12"];
+        const cli = native(file, "--sheet", "-t", "--padding", "2", ...options);
+        const png = cli.files[`${name}.png`], text = cli.files[`${name}${extension}`];
+        if (web.error !== cli.error) differ(file, `${atlas} sheet message ${web.error} against ${cli.error}`);
+        if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.atlas !== text?.toString()))
+            differ(file, `${atlas}: sheet or atlas differs`);
+        if (web.error === null && (web.json !== null) !== (extension === ".json")) differ(file, `${atlas}: json`);
+    }
 }
 
 // The GIF byte for byte, the animated PNG's failure alike (fflate compresses
@@ -140,6 +146,9 @@ function compareRefusals(tirvane, sample) {
         [() => tirvane.sheet(bytes, {padding: -1}), ["--sheet", "--padding", "-1"]],
         [() => tirvane.sheet(bytes, {padding: 1.5}), ["--sheet", "--padding", "1.5"]],
         [() => tirvane.sheet(bytes, {padding: 1025}), ["--sheet", "--padding", "1025"]],
+        [() => tirvane.sheet(bytes, {atlas: "Godot"}), ["--sheet", "--atlas", "Godot"]],
+        [() => tirvane.sheet(bytes, {extrude: 17}), ["--sheet", "--extrude", "17"]],
+        [() => tirvane.sheet(bytes, {fps: 51}), ["--sheet", "--fps", "51"]],
         [() => tirvane.animate(bytes, {fps: 51}), ["-f", "gif", "--fps", "51"]],
         [() => tirvane.animate(bytes, {format: "apng", fps: 0}), ["-f", "apng", "--fps", "0"]],
     ];
@@ -225,7 +234,7 @@ compareProductTable(tirvane);
 // The product table the module exports is the one tirvane-cli's help, its
 // bash completion and its manual page offer.
 function compareProductTable(tirvane) {
-    const {formats, fps, padding} = tirvane.products;
+    const {formats, fps, padding, extrude, sheet} = tirvane.products;
     const packaging = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "packaging");
     const help = spawnSync(cli, ["--help"], {encoding: "utf8"}).stdout;
     const completion = readFileSync(join(packaging, "tirvane-cli.bash-completion"), "utf8");
@@ -233,9 +242,16 @@ function compareProductTable(tirvane) {
     const completed = completion.match(/--format\) COMPREPLY=\(\$\(compgen -W "([^"]*)"/)?.[1];
     if (completed !== formats.map((format) => format.name).join(" "))
         differ("the product table", `the completion offers the formats ${completed}`);
+    const atlases = completion.match(/--atlas\) COMPREPLY=\(\$\(compgen -W "([^"]*)"/)?.[1];
+    if (atlases !== sheet.atlases.map((atlas) => atlas.name).join(" "))
+        differ("the product table", `the completion offers the atlases ${atlases}`);
     const rate = `${fps.least} to ${fps.most} (default ${fps.default})`, gap = `(default ${padding.default})`;
+    const ring = `${extrude.least} to ${extrude.most} (default ${extrude.default})`;
     for (const [what, text] of [["the help", help], ["the manual page", manual]]) {
-        if (!text.includes(rate) || !text.includes(gap)) differ("the product table", `${what} says other limits`);
+        if (![rate, gap, ring].every((limit) => text.includes(limit)))
+            differ("the product table", `${what} says other limits`);
+        const unnamed = sheet.atlases.filter((atlas) => !new RegExp(`\\b${atlas.name}\\b`).test(text));
+        if (unnamed.length > 0) differ("the product table", `${what} leaves out ${unnamed.map((a) => a.name)}`);
         const missing = formats.filter((format) => !new RegExp(`\\b${format.name}\\b`).test(text));
         if (missing.length > 0) differ("the product table", `${what} leaves out ${missing.map((f) => f.name)}`);
     }

@@ -1,0 +1,45 @@
+// A sprite sheet's atlas: where each frame lies on the sheet, and where on
+// the animation's canvas (the box of its largest frame, each frame centred
+// in it as the animated pictures show it), in the file format of the engine
+// that plays it. An engine that draws each frame at its place on the canvas
+// plays the animation without jitter.
+#pragma once
+
+#include "Rectangle.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TAtlasFrame {
+    TRectangle OnSheet;
+    TRectangle OnCanvas;  // the same size, at the frame's place
+};
+
+struct TAtlas {
+    std::string Name;   // the animation's: its file's name without the extension
+    std::string Image;  // the sheet's file name, beside the atlas
+    std::uint32_t SheetWidth = 1;
+    std::uint32_t SheetHeight = 1;
+    std::uint32_t CanvasWidth = 1;
+    std::uint32_t CanvasHeight = 1;
+    std::uint32_t Fps = 10;
+    std::vector<TAtlasFrame> Frames;  // in order
+};
+
+// JSON hash, as PixiJS and Phaser load a texture atlas: frames keyed "1",
+// "2", ... as the pictures are named, and the animation by its name.
+std::string HashAtlas(const TAtlas& atlas);
+
+// Aseprite's JSON (its --data output): frames keyed "0", "1", ..., each with
+// its duration in milliseconds, and the animation as a frame tag.
+std::string AsepriteAtlas(const TAtlas& atlas);
+
+// A Godot 4 SpriteFrames text resource: an AtlasTexture of each rectangle,
+// its margin placing it on the canvas, and one looping animation.
+std::string GodotAtlas(const TAtlas& atlas);
+
+// libGDX's text atlas in its classic form, which Spine's runtimes read too:
+// one page, and a region of each frame, named after the animation and
+// numbered from 0. Raises Exception for a name the format cannot carry.
+std::string LibgdxAtlas(const TAtlas& atlas);

@@ -1,0 +1,116 @@
+// Each atlas as its engine's own code reads it. In Chromium: PixiJS plays the
+// JSON hash as an AnimatedSprite anchored at (0, 0), and every frame it draws
+// is the GIF's frame at that index, as the browser composes it: no jitter;
+// Phaser loads the Aseprite JSON with load.aseprite and createFromAseprite.
+// In Node: Spine's TextureAtlas reads the libGDX atlas, a parser of Godot 4's
+// text resources reads the SpriteFrames; each must place every frame as the
+// JSON hash does.
+// Usage: node sheet_engines.mjs FOLDER NAME FPS
+//   FOLDER holds NAME.gif, and hash/, aseprite/, godot/ and libgdx/, each
+//   with the sheet NAME.png and its atlas, all made with the same options.
+import {TextureAtlas} from "@esotericsoftware/spine-core";
+import {parseResource} from "@fernforestgames/godot-resource-parser";
+import fs from "node:fs/promises";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+import {check, finish} from "../lib/check.mjs";
+import {serve, withPage} from "./harness.mjs";
+
+const [folder, name, fps] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const read = (...parts) => fs.readFile(path.join(folder, ...parts), "utf8");
+
+// The JSON hash's frames in order: what every other atlas must agree with.
+const hash = JSON.parse(await read("hash", `${name}.json`));
+const frames = Object.keys(hash.frames).sort((a, b) => a - b).map((key) => hash.frames[key]);
+const {w: width, h: height} = frames[0].sourceSize;
+// Frame k lasts round(1000(k+1)/fps) - round(1000k/fps) milliseconds.
+const durations = frames.map((_, k) => Math.round((1000 * (k + 1)) / fps) - Math.round((1000 * k) / fps));
+
+await fs.writeFile(path.join(folder, "index.html"), '<!doctype html><link rel="icon" href="data:,">' +
+    '<script src="/phaser.js"></script><script type="module">import * as PIXI from "/pixi.mjs"; window.PIXI = PIXI;</script>');
+const server = await serve(folder, {
+    "/pixi.mjs": path.join(here, "node_modules/pixi.js/dist/pixi.min.mjs"),
+    "/phaser.js": path.join(here, "node_modules/phaser/dist/phaser.min.js"),
+});
+const played = await withPage(`${server.origin}/index.html`, async (page, errors) => {
+    await page.waitForFunction(() => window.PIXI !== undefined && window.Phaser !== undefined);
+    const outcome = await page.evaluate(async (name, width, height) => {
+        // Transparent pixels alike whatever colour they would hide.
+        const cleared = (rgba) => Array.from(rgba, (value, i) => (rgba[i - (i % 4) + 3] === 0 ? 0 : value));
+        const gif = new ImageDecoder({data: await (await fetch(`/${name}.gif`)).arrayBuffer(), type: "image/gif"});
+        await gif.tracks.ready;
+        const gifFrames = [];
+        for (let i = 0; i < gif.tracks.selectedTrack.frameCount; ++i) {
+            const {image} = await gif.decode({frameIndex: i});
+            const canvas = new OffscreenCanvas(width, height);
+            const context = canvas.getContext("2d");
+            context.drawImage(image, 0, 0);
+            image.close();
+            gifFrames.push(cleared(context.getImageData(0, 0, width, height).data));
+        }
+
+        const {PIXI} = window;
+        const app = new PIXI.Application();
+        await app.init({width, height, backgroundAlpha: 0, preference: "webgl"});
+        const sheet = await PIXI.Assets.load(`/hash/${name}.json`);
+        const sprite = new PIXI.AnimatedSprite(sheet.animations[name]);
+        sprite.anchor.set(0, 0);
+        const target = PIXI.RenderTexture.create({width, height});
+        const pixi = [];
+        for (let i = 0; i < sprite.totalFrames; ++i) {
+            sprite.gotoAndStop(i);
+            app.renderer.render({container: sprite, target, clear: true});
+            const drawn = cleared(app.renderer.extract.pixels(target).pixels);
+            pixi.push(drawn.length === gifFrames[i]?.length && drawn.every((value, j) => value === gifFrames[i][j]));
+        }
+
+        const phaser = await new Promise((resolve) => new window.Phaser.Game({
+            type: window.Phaser.CANVAS, width, height, banner: false, audio: {noAudio: true},
+            scene: {
+                preload() {
+                    this.load.aseprite(name, `/aseprite/${name}.png`, `/aseprite/${name}.json`);
+                },
+                create() {
+                    const [animation] = this.anims.createFromAseprite(name);
+                    const sizes = animation.frames.map(({frame}) => [frame.realWidth, frame.realHeight]);
+                    resolve({key: animation.key, durations: animation.frames.map((frame) => frame.duration), sizes});
+                },
+            },
+        }));
+        return {gifFrames: gifFrames.length, pixi, phaser};
+    }, name, width, height);
+    return {...outcome, errors};
+});
+server.close();
+
+check("PixiJS: every frame drawn as the GIF shows it", frames.map(() => true), played.pixi);
+check("the GIF: a frame for each of the atlas's", frames.length, played.gifFrames);
+check("Phaser: the animation by its name, each frame's duration in milliseconds", {key: name, durations},
+    {key: played.phaser.key, durations: played.phaser.durations});
+check("Phaser: every frame the canvas's size", frames.map(() => [width, height]), played.phaser.sizes);
+check("the browser: no error", [], played.errors);
+
+const atlas = new TextureAtlas(await read("libgdx", `${name}.atlas`));
+check("libGDX: one page, the sheet", [[`${name}.png`, hash.meta.size.w, hash.meta.size.h]],
+    atlas.pages.map((page) => [page.name, page.width, page.height]));
+check("libGDX: each region where the JSON hash puts its frame, its offset from the bottom",
+    frames.map(({frame, spriteSourceSize: s}, index) =>
+        [name, index, frame.x, frame.y, frame.w, frame.h, width, height, s.x, height - s.y - s.h]),
+    atlas.regions.map((r) =>
+        [r.name, r.index, r.x, r.y, r.width, r.height, r.originalWidth, r.originalHeight, r.offsetX, r.offsetY]));
+
+const godot = parseResource(await read("godot", `${name}.tres`));
+const textures = new Map(godot.subResources.map((sub) => [sub.id, sub.properties]));
+const [animation] = godot.resource.properties.animations;
+const rect = ({x, y, width: w, height: h}) => [x, y, w, h];
+check("Godot: a SpriteFrames resource whose sheet is beside it", ["SpriteFrames", [`${name}.png`], [undefined]],
+    [godot.header.resourceType, godot.extResources.map((r) => r.path), godot.extResources.map((r) => r.uid)]);
+check("Godot: one looping animation by its name at the rate", [name, true, Number(fps)],
+    [animation.name, animation.loop, animation.speed]);
+check("Godot: each frame's region where the JSON hash puts it, its margin placing it on the canvas",
+    frames.map(({frame, spriteSourceSize: s}) =>
+        [1, [frame.x, frame.y, frame.w, frame.h], [s.x, s.y, width - s.w, height - s.h]]),
+    animation.frames.map(({duration, texture}) =>
+        [duration, rect(textures.get(texture.id).region), rect(textures.get(texture.id).margin)]));
+finish();
