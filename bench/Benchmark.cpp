@@ -441,6 +441,26 @@ void MeasureSheet(const std::string& cli, const fs::path& work)
     }
 }
 
+// A sheet for each engine, extruded and with power-of-two sides, against
+// the plain --sheet -t: the ring, the larger sheet and the atlas's cost.
+void MeasureEngineSheets(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nSheets for engines: --sheet -t --atlas A --extrude 1 --pot against --sheet -t.\n");
+    std::printf("%-12s %-10s %10s %10s %7s %14s\n", "file", "atlas", "ms", "plain ms", "ratio", "peak RSS MiB");
+    const fs::path sheets = work / "sheets";
+    for (const char* name : {"typical", "large"}) {
+        const std::string input = (work / (std::string(name) + ".bam")).string();
+        const double plain = BestRunSeconds({cli, "-q", "--sheet", "-t", "-o", sheets.string(), input}, sheets, 5);
+        for (const char* atlas : {"hash", "aseprite", "godot", "libgdx"}) {
+            const std::vector<std::string> sheet = {cli,         "-q", "--sheet", "-t", "--atlas",       atlas,
+                                                    "--extrude", "1",  "--pot",   "-o", sheets.string(), input};
+            const double seconds = BestRunSeconds(sheet, sheets, 5);
+            std::printf("%-12s %-10s %10.1f %10.1f %7.2f %14.1f\n", name, atlas, seconds * 1e3, plain * 1e3,
+                        seconds / plain, PeakMiB(sheet, work));
+        }
+    }
+}
+
 // A collection: one folder of 200 small files, extracted one at a time and two at a time.
 void MeasureCollection(const std::string& cli, const fs::path& work)
 {
@@ -550,6 +570,7 @@ int main(int argc, char** argv)
         MeasureAgainstCopy(cli, work);
         MeasurePng(cli, work);
         MeasureSheet(cli, work);
+        MeasureEngineSheets(cli, work);
         MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
         MeasureCollection(cli, work);

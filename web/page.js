@@ -57,22 +57,34 @@ const ask = reader.ask;
 let products;
 const formatNamed = (name) => products.formats.find((format) => format.name === name);
 
-// The rate's limits and default, and the ZIP's choices: each format's
-// frames (see-through too where it can be), the sheets, each animation.
-function offerChoices() {
-    const {least, most} = products.fps;
-    Object.assign($("#rate"), {min: least, max: most, value: products.fps.default});
-    lastRate = products.fps.default;
-    $("#rate-problem").textContent = `A whole number from ${least} to ${most}, please (empty: ${products.fps.default}).`;
-    const option = (value, text) => Object.assign(document.createElement("option"), {value, textContent: text});
+const option = (value, text) => Object.assign(document.createElement("option"), {value, textContent: text});
+
+// The frames' formats, see-through too where it can be: "png-transparent".
+function frameChoices() {
     const choices = [];
     for (const format of products.formats.filter((f) => f.kind === "frames")) {
         choices.push(option(format.name, `${format.title} frames`));
         if (format.seeThrough) choices.push(option(`${format.name}-transparent`, `${format.title} frames, runs see-through`));
     }
-    choices.push(option("sheet", "sprite sheets, runs see-through"));
-    for (const format of products.formats.filter((f) => f.kind === "animation")) choices.push(option(format.name, `${format.title}s`));
-    $("#zip-format").replaceChildren(...choices);
+    return choices;
+}
+
+// A rate field within the core's limits, at its default.
+function offerRate(field) {
+    const {least, most} = products.fps;
+    Object.assign(field, {min: least, max: most, value: products.fps.default});
+    field.dataset.last = products.fps.default;
+}
+
+// The ZIP's choices, from the product table: each format's frames, sprite
+// sheets for each engine, each animation; and its rate.
+function offerChoices() {
+    offerRate($("#rate"));
+    const {least, most} = products.fps;
+    $("#rate-problem").textContent = `A whole number from ${least} to ${most}, please (empty: ${products.fps.default}).`;
+    const sheets = products.sheet.atlases.map((atlas) => option(`sheet-${atlas.name}`, `sprite sheets for ${atlas.title}`));
+    const animations = products.formats.filter((f) => f.kind === "animation").map((f) => option(f.name, `${f.title}s`));
+    $("#zip-format").replaceChildren(...frameChoices(), ...sheets, ...animations);
     $("#zip-format").value = "png-transparent";
 }
 const productsOffered = ask("products", {}).then((answer) => {
@@ -168,6 +180,10 @@ function makeCard(item) {
     Object.assign(item, {card: nextCard++, frames: [], sizes: new Set(), widest: 0, tallest: 0, page: 0, inView: false});
     const element = $("#card-template").content.firstElementChild.cloneNode(true);
     item.element = element;
+    $(".card-zip-format", element).replaceChildren(...frameChoices());
+    $(".card-zip-format", element).value = "png-transparent";
+    $(".atlas", element).replaceChildren(...products.sheet.atlases.map((atlas) => option(atlas.name, atlas.title)));
+    offerRate($(".card-rate", element));
     $(".name bdi", element).textContent = item.shownName;
     $(".summary", element).textContent = "Waiting to be read…";
     shown.push(item);
@@ -239,12 +255,12 @@ function fillCard(item) {
     }
     if (item.frames.length > 0 && !item.player) preparePlayer(item);
     if (item.inView) showPage(item);
-    $(".sheet", card).hidden = !item.done || item.error !== null;
-    $(".card-zip", card).hidden = !item.done;
+    // A damaged file's frames before the damage can still be had; no sheet or animation of it.
+    $(".downloads", card).hidden = !item.done;
+    $(".sheet", card).hidden = $(".animations", card).hidden = item.error !== null;
     for (const button of card.querySelectorAll(".animate")) {
-        button.hidden = !item.done || item.error !== null;
-        const extension = button.dataset.format === "gif" ? "gif" : "png";
-        button.setAttribute("aria-label", `${button.textContent}: ${item.name}.${extension}`);
+        const {title, extension} = formatNamed(button.dataset.format);
+        button.setAttribute("aria-label", `Download ${title}: ${item.name}${extension}`);
     }
 }
 
@@ -402,7 +418,7 @@ function step(item, by) {
 function play(item) {
     const player = item.player;
     clearInterval(player.timer);
-    player.timer = setInterval(() => step(item, 1), 1000 / rate());
+    player.timer = setInterval(() => step(item, 1), 1000 / rateOf($(".card-rate", item.element)));
     $(".play", item.element).textContent = "Pause";
     $(".play", item.element).setAttribute("aria-pressed", "true");
 }
@@ -414,21 +430,24 @@ function pause(item) {
     $(".play", item.element).setAttribute("aria-pressed", "false");
 }
 
-// Frames a second: a whole number within the core's limits, as GIF's delays
-// allow; empty is the core's default. Anything else is shown as invalid, and
-// the rate stays as it was.
-let lastRate;
-function rate() {
+// A rate field's frames a second: a whole number within the core's limits,
+// as GIF's delays allow; empty is the core's default. Anything else is shown
+// as invalid, and the rate stays as it was.
+function rateOf(field, problem) {
     const {least, most} = products.fps;
-    const field = $("#rate");
     const text = field.value.trim();
     const value = text === "" ? products.fps.default : Number(text);
     const valid = Number.isInteger(value) && value >= least && value <= most && field.validity.valid;
     field.setAttribute("aria-invalid", String(!valid));
-    $("#rate-problem").hidden = valid;
-    if (valid) lastRate = value;
-    return lastRate;
+    if (problem) problem.hidden = valid;
+    if (valid) field.dataset.last = value;
+    return Number(field.dataset.last);
 }
+const rate = () => rateOf($("#rate"), $("#rate-problem"));
+
+// A card's choices for its sheet and its animation.
+const cardChoices = (item) => ({transparent: $(".card-see-through", item.element).checked,
+                                fps: rateOf($(".card-rate", item.element))});
 
 // ---- Downloads
 
@@ -489,13 +508,14 @@ function cardFailed(item, answer) {
 async function makeSheet(button, item) {
     const links = $(".sheet-links", item.element);
     links.textContent = "";
-    const sheet = await making(button, "sprite sheet", "sheet", {file: item.file, transparent: true});
+    const atlas = products.sheet.atlases.find(({name}) => name === $(".atlas", item.element).value);
+    const sheet = await making(button, "sprite sheet", "sheet", {file: item.file, atlas: atlas.name, ...cardChoices(item)});
     if (!sheet) return;
     if (cardFailed(item, sheet)) return;
     cardProblem(item, null);
-    for (const {name, bytes} of sheet.pictures) {
+    for (const [i, {name, bytes}] of sheet.pictures.entries()) {
         const link = document.createElement("a");
-        const type = name.endsWith(products.sheet.atlasExtension) ? products.sheet.atlasMime : products.sheet.mime;
+        const type = i === 0 ? products.sheet.mime : atlas.mime;
         link.href = URL.createObjectURL(new Blob([bytes], {type}));
         link.download = name;
         link.textContent = `Download ${name}`;
@@ -504,12 +524,11 @@ async function makeSheet(button, item) {
     links.firstChild.focus();
 }
 
-// One animated picture of the card's file, at the rate set and see-through as chosen.
+// One animated picture of the card's file, at its rate and see-through as chosen.
 async function animate(button, item) {
     const format = formatNamed(button.dataset.format);
     const made = await making(button, format.title, "animate",
-                              {file: item.file, format: button.dataset.format,
-                               transparent: $("#see-through").checked, fps: rate()});
+                              {file: item.file, format: button.dataset.format, ...cardChoices(item)});
     if (!made || cardFailed(item, made)) return;
     cardProblem(item, null);
     download(made.name, made.bytes, format.mime);
@@ -536,8 +555,9 @@ function showZipReport(failures) {
 async function downloadZip(button, items, name, card) {
     if (button.getAttribute("aria-busy") !== "true") say("Making the ZIP…");
     const files = items.map((item) => ({path: item.shownName, file: item.file}));
-    const answer = await making(button, "the ZIP", "zip", {files, choice: $("#zip-format").value,
-                                                          transparent: $("#see-through").checked, fps: rate()});
+    const choices = card ? {choice: $(".card-zip-format", card.element).value, ...cardChoices(card)}
+                         : {choice: $("#zip-format").value, transparent: $("#see-through").checked, fps: rate()};
+    const answer = await making(button, "the ZIP", "zip", {files, ...choices});
     if (!answer) return;
     if (answer.stopped || answer.failure) {
         if (card) cardFailed(card, answer);
@@ -614,12 +634,16 @@ $("#zoom").oninput = (event) => {
     $("#zoom-shown").textContent = `${event.target.value}×`;
 };
 $("#background").onchange = (event) => document.documentElement.dataset.background = event.target.value;
-$("#rate").oninput = () => {
-    rate();
-    shown.filter((item) => item.player?.timer).forEach(play);
-};
+$("#rate").oninput = rate;
 $("#download-all").onclick = (event) => downloadZip(event.currentTarget, shown, "tirvane-frames.zip");
 $("#clear").onclick = clearAll;
+// A card's new rate, for its player at once.
+$("#cards").addEventListener("input", (event) => {
+    const item = shown.find((candidate) => candidate.element.contains(event.target));
+    if (!item || !event.target.matches(".card-rate")) return;
+    rateOf(event.target);
+    if (item.player?.timer) play(item);
+});
 $("#cards").addEventListener("click", (event) => {
     const item = shown.find((candidate) => candidate.element.contains(event.target));
     if (!item) return;

@@ -18,9 +18,9 @@ const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 const sheetName = (tirvane, file) => tirvane.layout([file.name]).entries[0].sheet ?? undefined;
 
 // The page's choice of the ZIP, as the module takes it: a format's name,
-// with "-transparent" for its runs see-through, or "sheet".
+// with "-transparent" for its runs see-through, or "sheet-" and an atlas's.
 function zipChoice(tirvane, choice) {
-    if (choice === "sheet") return {sheet: true, transparent: true};
+    if (choice.startsWith("sheet-")) return {sheet: true, atlas: choice.slice("sheet-".length)};
     const [name, transparent] = choice.split("-");
     const {kind} = tirvane.products.formats.find((format) => format.name === name);
     return kind === "animation" ? {animate: true, format: name} : {format: name, transparent: Boolean(transparent)};
@@ -29,7 +29,7 @@ function zipChoice(tirvane, choice) {
 // One file's pictures for the ZIP, named where the ZIP puts them, with the
 // failure that left it out or cut it short: {pictures, error, meaning}.
 function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, {transparent, fps}) {
-    if (sheet) return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, ...options});
+    if (sheet) return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, transparent, fps, ...options});
     if (!animate) return tirvane.extract(bytes, {folder: entry.folder, ...options});
     const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, ...options});
     const pictures = made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
@@ -96,8 +96,9 @@ const requests = {
         held.delete(card);
         return {};
     },
-    sheet: async (tirvane, {file, transparent, padding}) =>
-        tirvane.sheet(await bytesOf(file), {name: sheetName(tirvane, file), transparent, padding}),
+    // A sprite sheet with its atlas for an engine, as tirvane-cli --sheet makes it.
+    sheet: async (tirvane, {file, atlas, transparent, fps}) =>
+        tirvane.sheet(await bytesOf(file), {name: sheetName(tirvane, file), atlas, transparent, fps}),
     // One animated picture, as tirvane-cli -f gif or -f apng makes it.
     animate: async (tirvane, {file, format, transparent, fps}) =>
         tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps}),

@@ -152,14 +152,29 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     });
     check("the sprite sheet and its atlas, as tirvane-cli --sheet -t makes them", [true, true],
           [pixels(madeHere["ball.png"]) === pixels(sheet["ball.png"]), madeHere["ball.json"].toString() === atlas]);
+    // For an engine, at the card's rate beside it.
+    const godot = cliWrites([ball], "--sheet", "-t", "--atlas", "godot", "--fps", "12").files;
+    const forGodot = await downloadsOf(["ball.tres", "ball.png"], async () => {
+        await page.select(".card .atlas", "godot");
+        await page.$eval(".card .card-rate", (field) => {
+            field.value = "12";
+            field.dispatchEvent(new Event("input", {bubbles: true}));
+        });
+        await page.click(".card .make-sheet");
+        await page.waitForSelector(".card .sheet-links a[download='ball.tres']");
+        for (const link of await page.$$(".card .sheet-links a")) await link.click();
+    });
+    check("the sprite sheet for Godot at 12 frames a second, as tirvane-cli --atlas godot --fps 12 makes it",
+          [true, godot["ball.tres"].toString()], [pixels(forGodot["ball.png"]) === pixels(godot["ball.png"]),
+                                                   forGodot["ball.tres"].toString()]);
 
     // The animations: Chromium's own decoder composes every frame of both, and
     // each is the frame tirvane-cli -f png -t writes (the sample's frames fill the canvas).
     const animations = await downloadsOf(["ball.gif", "ball.png"], async () => {
         for (const button of await page.$$(".card .animate")) await button.click();
     });
-    check("the card's GIF: tirvane-cli -f gif -t's bytes", true,
-          Buffer.compare(animations["ball.gif"], cliWrites([ball], "-f", "gif", "-t").files["ball.gif"]) === 0);
+    check("the card's GIF at the card's rate: tirvane-cli -f gif -t --fps 12's bytes", true,
+          Buffer.compare(animations["ball.gif"], cliWrites([ball], "-f", "gif", "-t", "--fps", "12").files["ball.gif"]) === 0);
     const composed = await page.evaluate(async (animated) => {
         const framesOf = async (base64, type) => {
             const decoder = new ImageDecoder({data: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)), type});
@@ -188,6 +203,7 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           Object.keys(bitmaps).sort(), Object.keys(zip).sort());
     check("  and their bytes", true, Object.keys(bitmaps).every((name) => zip[name] && Buffer.compare(zip[name], bitmaps[name]) === 0));
     check("  the focus stays on Download ZIP", "download-all", await page.evaluate(() => document.activeElement.id));
+    await page.select(".card .card-zip-format", "bmp");
     const cardZip = unzipSync((await downloadsOf(["ball.zip"], () => page.click(".card .card-zip")))["ball.zip"]);
     check("the card's own ZIP: the same bitmaps", true, Object.keys(bitmaps).length === Object.keys(cardZip).length &&
           Object.keys(bitmaps).every((name) => cardZip[name] && Buffer.compare(cardZip[name], bitmaps[name]) === 0));
@@ -219,19 +235,21 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           {status: `The ZIP is ready: 1 of 3 files whole. damaged.bam: ${told(damaged)} All 2 are listed below.`,
            listed: [`damaged.bam: ${told(damaged)} ${meaning}`, `hostile.bam: ${told(hostile)}`], shown: true},
           {...report, listed: report.listed.map((line) => line.replace(/ A frame is too large.*/, ""))});
-    // The damaged file's own ZIP of its GIF would be empty: none is offered, and its card says why.
-    await page.select("#zip-format", "gif");
+    // The frameless file's own ZIP would be empty: none is offered, and its card says why.
+    const frameless = ".card:nth-child(2)";
     rmSync(downloads, {recursive: true, force: true});
     mkdirSync(downloads);
-    await page.click(".card .card-zip");
-    await page.waitForFunction(() => !document.querySelector(".card .download-problem").hidden, {timeout: 30_000});
-    check("a damaged file's own ZIP of its GIF: none, and its card says why",
-          {problem: `damaged.bam: ${told(damaged)} ${meaning}`, downloaded: [],
-           status: `No ZIP: none of the 1 file gave a picture. damaged.bam: ${told(damaged)}`},
-          await page.evaluate(() => ({
-              problem: document.querySelector(".card .download-problem").textContent,
+    await page.click(`${frameless} .card-zip`);
+    await page.waitForFunction((card) => !document.querySelector(`${card} .download-problem`).hidden,
+                               {timeout: 30_000}, frameless);
+    check("a frameless file's own ZIP: none, and its card says why; no sheet or animation offered for it",
+          {problem: `hostile.bam: ${told(hostile)}`, downloaded: [], offered: [true, true],
+           status: `No ZIP: none of the 1 file gave a picture. hostile.bam: ${told(hostile)}`},
+          await page.evaluate((card) => ({
+              problem: document.querySelector(`${card} .download-problem`).textContent.replace(/ A frame is too large.*/, ""),
+              offered: [document.querySelector(`${card} .sheet`).hidden, document.querySelector(`${card} .animations`).hidden],
               status: document.querySelector("#status").textContent,
-          })).then((shown) => ({problem: shown.problem, downloaded: readdirSync(downloads), status: shown.status})));
+          }), frameless).then(({problem, offered, status}) => ({problem, downloaded: readdirSync(downloads), offered, status})));
 
     // A long GIF: its button shows the work under way, a second press stops
     // it, and the card says so; the reading goes on meanwhile.
@@ -262,7 +280,7 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           Object.keys(fromFolder).sort(), Object.keys(folderZip).sort());
     check("  byte for byte", true, Object.keys(fromFolder).every((n) => folderZip[n] && Buffer.compare(folderZip[n], fromFolder[n]) === 0));
     const sheets = cliWrites([folder], "--sheet", "-t").files;
-    const sheetZip = await downloadZip(page, "sheet");
+    const sheetZip = await downloadZip(page, "sheet-hash");
     check("the ZIP of sprite sheets: named and placed as tirvane-cli --sheet -t writes them, none for the damaged file",
           Object.keys(sheets).sort(), Object.keys(sheetZip).sort());
     check("  each sheet with tirvane-cli's pixels, each atlas its bytes", true, Object.keys(sheets).every((n) =>
