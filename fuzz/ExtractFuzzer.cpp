@@ -5,7 +5,7 @@
 // it, and no temporary file stays behind. A run to see-through PNG files
 // ends the same way, with one PNG file per frame. The GIF of the bytes is
 // whole or one of the program's failures, and made only when every frame
-// decodes.
+// decodes; so is a sheet for an engine, with its atlas.
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "PictureSink.h"
@@ -128,6 +128,33 @@ bool GifMade(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
+// A sheet for an engine, its atlas, ring and sides chosen by the bytes'
+// length: the picture and its atlas, made only when every frame decodes,
+// or one of the program's failures.
+void CheckSheet(const std::uint8_t* data, std::size_t size, long png)
+{
+    TRequest request;
+    request.Sheet = true;
+    request.Transparent = true;
+    request.Atlas = Atlases[size % std::size(Atlases)].Name;
+    request.Extrude = static_cast<double>(size % 3);
+    request.PowerOfTwo = size % 2 == 0;
+    TRunOptions options;
+    options.Product = CheckedProduct(request);
+    TMemorySink sink;
+    TLayoutEntry entry;
+    entry.picture = "sheet";
+    try {
+        TCheckedFile input = TCheckedFile::OverBytes({data, size});
+        ExtractBam(input, entry, sink, options);
+        Require(sink.Pictures().size() == 2, "a sheet and its atlas");
+        Require(png >= 0, "a sheet made only when every frame decodes");
+    } catch (const EProgramFault&) {
+        Require(false, "no fault of the program's own");
+    } catch (const Exception&) {
+        Require(sink.Pictures().empty(), "no sheet without its atlas");
+    }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -144,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t canvas = CanvasPixels(data, size);
     if (canvas > 0 && canvas <= 1'000'000 && GifMade(data, size))
         Require(png >= 0, "an animation made only when every frame decodes");
+    if (canvas > 0 && canvas * LittleEndian16(data + 8) <= 4'000'000) CheckSheet(data, size, png);
     try {
         const std::size_t frames = ExtractBamFrames(input.string(), output.string()).Pictures;
         Require(png == static_cast<long>(frames), "the PNG run writes as many pictures");
