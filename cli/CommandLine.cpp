@@ -43,7 +43,8 @@ std::string SeeThroughHelp()
 
 std::string AtlasHelp()
 {
-    return "with --sheet: the atlas for an engine, " + AtlasNames("or") + " (default " + Atlases[0].Name + ")";
+    return "with --sheet: the atlas for an engine, " + AtlasNames("or") + " (default " +
+           AtlasInfo(TProduct{}.Atlas).Name + ")";
 }
 
 std::string RangeHelp(const TRange& range)

@@ -137,13 +137,16 @@ std::string ProductTableJson()
         atlases.push_back(
             {{"name", info.Name}, {"title", info.Title}, {"extension", info.Extension}, {"mime", info.Mime}});
     const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
-    const TJson table = {
-        {"formats", formats},
-        {"sheet",
-         {{"extension", png.Extension}, {"mime", png.Mime}, {"atlases", atlases}, {"mostSide", MostSheetSide}}},
-        {"fps", RangeJson(FpsRange)},
-        {"padding", RangeJson(PaddingRange)},
-        {"extrude", RangeJson(ExtrudeRange)},
-        {"frameNumbers", RangeJson(FrameNumbers)}};
+    const TJson table = {{"formats", formats},
+                         {"sheet",
+                          {{"extension", png.Extension},
+                           {"mime", png.Mime},
+                           {"atlases", atlases},
+                           {"defaultAtlas", AtlasInfo(TProduct{}.Atlas).Name},
+                           {"mostSide", MostSheetSide}}},
+                         {"fps", RangeJson(FpsRange)},
+                         {"padding", RangeJson(PaddingRange)},
+                         {"extrude", RangeJson(ExtrudeRange)},
+                         {"frameNumbers", RangeJson(FrameNumbers)}};
     return table.dump();
 }

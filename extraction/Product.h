@@ -55,7 +55,7 @@ inline constexpr TFormatInfo Formats[] = {
 };
 const TFormatInfo& FormatInfo(TPictureFormat format);
 // A sheet is a PNG picture with its atlas, in the format of the engine
-// that plays it; the first is the default.
+// that plays it.
 enum class TAtlasFormat { Hash, Aseprite, Godot, Libgdx };
 struct TAtlasInfo {
     const char* Name;  // as --atlas and the module take it

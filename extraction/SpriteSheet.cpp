@@ -184,6 +184,16 @@ TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheet
     return atlas;
 }
 
+// Every atlas names its picture, and its reader looks for it beside the
+// atlas by that name: a backslash, which readers on Windows, Godot and a
+// browser's URLs all take for a folder's end, would lead it elsewhere.
+void RequireOneName(const std::string& name)
+{
+    if (name.find('\\') != std::string::npos)
+        throw Exception("the name \"" + name +
+                        "\" cannot name a sheet's picture: engines read its \\ as a folder's end");
+}
+
 std::string AtlasText(TAtlasFormat format, const TAtlas& atlas)
 {
     switch (format) {
@@ -239,6 +249,7 @@ TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_
 std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product,
                                             const std::function<bool()>& stopRequested)
 {
+    RequireOneName(name);
     TBamHeader header;
     TBamPalette palette;
     ReadBamHeader(input, header, palette);

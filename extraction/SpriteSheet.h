@@ -41,10 +41,11 @@ struct TSpriteSheet {
 // alike in size and pixels share one rectangle; a frame of no pixels gets a
 // rectangle of 1 x 1 of index 0. `name` is the sheet's name without its
 // extension: the atlas names "<name>.png" and an animation "<name>". Raises
-// the failures of a run, and Exception when the frames cannot fit.
-// The product's padding, see-through runs, ring, sides, atlas format and
-// rate apply. `stopRequested` is asked
-// before each frame is decoded; once it says so, there is no sheet.
+// the failures of a run, and Exception when the frames cannot fit or the
+// name holds a backslash, before anything is read. The product's padding,
+// see-through runs, ring, sides, atlas format and rate apply.
+// `stopRequested` is asked before each frame is decoded; once it says so,
+// there is no sheet.
 std::optional<TSpriteSheet> MakeSpriteSheet(
     TCheckedFile& input, const std::string& name, const TProduct& product,
     const std::function<bool()>& stopRequested = [] { return false; });

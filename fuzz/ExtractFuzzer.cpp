@@ -99,20 +99,27 @@ std::uint64_t CanvasPixels(const std::uint8_t* data, std::size_t size)
     return width * height;
 }
 
+// The product asked for, made from the bytes in memory into `sink` as
+// PICTURE; raises what the run raises.
+void MakeInMemory(const std::uint8_t* data, std::size_t size, const TRequest& request, TMemorySink& sink)
+{
+    TRunOptions options;
+    options.Product = CheckedProduct(request);
+    TLayoutEntry entry;
+    entry.picture = "PICTURE";
+    TCheckedFile input = TCheckedFile::OverBytes({data, size});
+    ExtractBam(input, entry, sink, options);
+}
+
 // The GIF from the bytes in memory: true when it was made, and then whole.
 bool GifMade(const std::uint8_t* data, std::size_t size)
 {
     TRequest request;
     request.Format = "gif";
     request.Transparent = true;
-    TRunOptions options;
-    options.Product = CheckedProduct(request);
     TMemorySink sink;
-    TLayoutEntry entry;
-    entry.picture = "animation";
     try {
-        TCheckedFile input = TCheckedFile::OverBytes({data, size});
-        ExtractBam(input, entry, sink, options);
+        MakeInMemory(data, size, request, sink);
     } catch (const EInOutError& failure) {
         Require(failure.ErrorCode() == IoCode::ReadBeyondEnd || failure.ErrorCode() == IoCode::NegativeSeek,
                 "an animation's failure the input explains");
@@ -139,14 +146,9 @@ void CheckSheet(const std::uint8_t* data, std::size_t size, long png)
     request.Atlas = Atlases[size % std::size(Atlases)].Name;
     request.Extrude = static_cast<double>(size % 3);
     request.PowerOfTwo = size % 2 == 0;
-    TRunOptions options;
-    options.Product = CheckedProduct(request);
     TMemorySink sink;
-    TLayoutEntry entry;
-    entry.picture = "sheet";
     try {
-        TCheckedFile input = TCheckedFile::OverBytes({data, size});
-        ExtractBam(input, entry, sink, options);
+        MakeInMemory(data, size, request, sink);
         Require(sink.Pictures().size() == 2, "a sheet and its atlas");
         Require(png >= 0, "a sheet made only when every frame decodes");
     } catch (const EProgramFault&) {

@@ -1,9 +1,9 @@
 // The API of tirvane.js, in Node and in a page alike:
 //   const tirvane = await createTirvane();
 //   tirvane.products -> {formats: [{name, kind: "frames" | "animation", title,
-//     extension, mime, seeThrough}], sheet: {..., atlases}, fps, padding, extrude,
-//     frameNumbers}: the
-//     core's product table, each limit as {least, most, default}
+//     extension, mime, seeThrough}], sheet: {..., atlases, defaultAtlas}, fps,
+//     padding, extrude, frameNumbers}: the core's product table, each limit as
+//     {least, most, default}
 //   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder, first, last})
 //     -> {pictures: [{name, bytes}], error, meaning}: "1.bmp", ..., or
 //     "FOLDER/1.bmp", ...; frames first to last only, when given (first
@@ -128,8 +128,8 @@ async function createTirvane() {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "sheet", ...request}));
                 if (error !== null) return {pictures, png: null, atlas: null, json: null, error, meaning};
                 const atlas = new TextDecoder().decode(pictures[1].bytes);
-                const {atlases} = products.sheet;
-                const {mime} = atlases.find(({name}) => name === (request.atlas ?? atlases[0].name));
+                const {atlases, defaultAtlas} = products.sheet;
+                const {mime} = atlases.find(({name}) => name === (request.atlas ?? defaultAtlas));
                 const json = mime === "application/json" ? atlas : null;
                 return {pictures, png: pictures[0].bytes, atlas, json, error, meaning};
             });

@@ -59,6 +59,9 @@ const formatNamed = (name) => products.formats.find((format) => format.name === 
 
 const option = (value, text) => Object.assign(document.createElement("option"), {value, textContent: text});
 
+// What a ZIP holds unless chosen otherwise: PNG frames, runs see-through.
+const DefaultZipChoice = "png-transparent";
+
 // The frames' formats, see-through too where it can be: "png-transparent".
 function frameChoices() {
     const choices = [];
@@ -85,7 +88,7 @@ function offerChoices() {
     const sheets = products.sheet.atlases.map((atlas) => option(`sheet-${atlas.name}`, `sprite sheets for ${atlas.title}`));
     const animations = products.formats.filter((f) => f.kind === "animation").map((f) => option(f.name, `${f.title}s`));
     $("#zip-format").replaceChildren(...frameChoices(), ...sheets, ...animations);
-    $("#zip-format").value = "png-transparent";
+    $("#zip-format").value = DefaultZipChoice;
 }
 const productsOffered = ask("products", {}).then((answer) => {
     products = answer.products;
@@ -181,8 +184,9 @@ function makeCard(item) {
     const element = $("#card-template").content.firstElementChild.cloneNode(true);
     item.element = element;
     $(".card-zip-format", element).replaceChildren(...frameChoices());
-    $(".card-zip-format", element).value = "png-transparent";
+    $(".card-zip-format", element).value = DefaultZipChoice;
     $(".atlas", element).replaceChildren(...products.sheet.atlases.map((atlas) => option(atlas.name, atlas.title)));
+    $(".atlas", element).value = products.sheet.defaultAtlas;
     offerRate($(".card-rate", element));
     $(".name bdi", element).textContent = item.shownName;
     $(".summary", element).textContent = "Waiting to be read…";
@@ -639,10 +643,10 @@ $("#download-all").onclick = (event) => downloadZip(event.currentTarget, shown, 
 $("#clear").onclick = clearAll;
 // A card's new rate, for its player at once.
 $("#cards").addEventListener("input", (event) => {
+    if (!event.target.matches(".card-rate")) return;
     const item = shown.find((candidate) => candidate.element.contains(event.target));
-    if (!item || !event.target.matches(".card-rate")) return;
     rateOf(event.target);
-    if (item.player?.timer) play(item);
+    if (item?.player?.timer) play(item);
 });
 $("#cards").addEventListener("click", (event) => {
     const item = shown.find((candidate) => candidate.element.contains(event.target));

@@ -1,5 +1,7 @@
 #include "GifWriter.h"
 
+#include "Durations.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -161,10 +163,7 @@ TGifWriter::TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canva
 
 std::uint16_t TGifWriter::Hundredths(std::uint32_t ticks)
 {
-    // round(100 t / ticksPerSecond) of the time so far, halves rounded up, in whole numbers.
-    const std::uint64_t unit = canvas_.TicksPerSecond;
-    const auto rounded = [unit](std::uint64_t t) { return (200 * t + unit) / (2 * unit); };
-    const std::uint64_t delay = rounded(elapsedTicks_ + ticks) - rounded(elapsedTicks_);
+    const std::uint64_t delay = Duration(elapsedTicks_, elapsedTicks_ + ticks, canvas_.TicksPerSecond, 100);
     elapsedTicks_ += ticks;
     return static_cast<std::uint16_t>(std::min<std::uint64_t>(delay, 65535));
 }

@@ -1,5 +1,7 @@
 #include "Atlas.h"
 
+#include "Durations.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -32,14 +34,6 @@ TJson Meta(const TAtlas& atlas, const char* format)
 
 std::string Text(const TJson& json) { return json.dump(2, ' ', false, TJson::error_handler_t::replace) + "\n"; }
 
-// Frame k of a run at fps frames a second, in whole milliseconds, rounded
-// as the GIF's hundredths are: the durations add up to the time exactly.
-std::uint64_t Milliseconds(std::size_t k, std::uint32_t fps)
-{
-    const auto rounded = [fps](std::uint64_t t) { return (2000 * t + fps) / (2 * std::uint64_t{fps}); };
-    return rounded(k + 1) - rounded(k);
-}
-
 }
 
 std::string HashAtlas(const TAtlas& atlas)
@@ -59,7 +53,7 @@ std::string AsepriteAtlas(const TAtlas& atlas)
     TJson frames = TJson::object();
     for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {
         TJson frame = Frame(atlas, atlas.Frames[k]);
-        frame["duration"] = Milliseconds(k, atlas.Fps);
+        frame["duration"] = Duration(k, k + 1, atlas.Fps, 1000);  // in milliseconds, as the GIF's hundredths add up
         frames[std::to_string(k)] = frame;
     }
     TJson meta = Meta(atlas, "I8");

@@ -26,19 +26,27 @@ TRequest Json(TRequest request)
     return request;
 }
 
-// What the product is, or the sentence that refuses it.
-std::string Outcome(const TRequest& request)
+// The product as `described` tells it, or the sentence that refuses it.
+template <class TDescribed>
+std::string Outcome(const TRequest& request, TDescribed described)
 {
     try {
-        const TProduct product = CheckedProduct(request);
+        return described(CheckedProduct(request));
+    } catch (const EUsage& usage) {
+        return usage.Message();
+    }
+}
+
+// Its kind, format, see-through choice, padding and rate.
+std::string Outcome(const TRequest& request)
+{
+    return Outcome(request, [](const TProduct& product) {
         const char* kinds[] = {"frames", "sheet", "listing", "animation"};
         const char* formats[] = {" bmp", " png", " gif", " apng"};
         return std::string(kinds[static_cast<int>(product.Kind)]) + formats[static_cast<int>(product.Format)] +
                (product.TransparentRuns ? " see-through" : "") + " padding " + std::to_string(product.Padding) +
                " fps " + std::to_string(product.Fps);
-    } catch (const EUsage& usage) {
-        return usage.Message();
-    }
+    });
 }
 
 TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
@@ -90,15 +98,13 @@ TRequest ForEngine(bool sheet, std::string atlas, std::optional<double> extrude 
     return request;
 }
 
+// Its atlas, ring and sides.
 std::string EngineOutcome(const TRequest& request)
 {
-    try {
-        const TProduct product = CheckedProduct(request);
+    return Outcome(request, [](const TProduct& product) {
         return std::string(AtlasInfo(product.Atlas).Name) + " extrude " + std::to_string(product.Extrude) +
                (product.PowerOfTwo ? " pot" : "");
-    } catch (const EUsage& usage) {
-        return usage.Message();
-    }
+    });
 }
 
 TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)

@@ -247,6 +247,15 @@ TEST_F(SpriteSheetTest, ADamagedFileWritesNoSheetAndLeavesTheEarlierOneWhole)
     EXPECT_EQ(FileNamesIn(directory_ / "sheets"), (std::vector<std::string>{"walk.json", "walk.png"}));
 }
 
+// Every atlas names its picture; engines would take a backslash in that
+// name for a folder's end and look for the picture elsewhere.
+TEST(SpriteSheet, ANameWithABackslashGetsNoSheet)
+{
+    const TBytes bytes = AnimationWithFramesAlike();
+    TCheckedFile input = TCheckedFile::OverBytes(bytes);
+    EXPECT_THROW(MakeSpriteSheet(input, "walk\\..\\..\\elsewhere", TProduct{}), Exception);
+}
+
 TEST_F(SpriteSheetTest, FramesThatCannotFitOnOneSheetFailWithoutASheet)
 {
     // 300 different frames, a thousand pixels apart: 16 rows of 16 at the most.
