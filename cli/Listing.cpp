@@ -3,8 +3,7 @@
 #include "Interruption.h"
 #include "Parallel.h"
 #include "bam/FrameTable.h"
-
-#include <nlohmann/json.hpp>
+#include "formats/JsonWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,20 +34,34 @@ void PrintText(const std::string& path, const TFrameTable& table)
     if (!table.Failure.empty()) std::printf("  failed: %s\n", table.Failure.c_str());
 }
 
-nlohmann::ordered_json Json(const std::string& path, const TFrameTable& table)
+class TStandardOutput : public TByteOutput {
+public:
+    void Write(std::span<const std::uint8_t> bytes) override { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+};
+
+// One JSON array, an object of each file, written as it is made: a listing
+// of many frames never stands whole in memory.
+void PrintJson(const std::vector<TInputFile>& files, const std::vector<TFrameTable>& listings)
 {
-    nlohmann::ordered_json described = {{"file", path}};
-    described.update(FrameTableJson(table));
-    return described;
+    TStandardOutput out;
+    TJsonWriter json(out, TJsonWriter::TLayout::Indented);
+    json.BeginArray();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        json.BeginObject();
+        json.Key("file").String(files[i].path);
+        WriteFrameTableFields(json, listings[i]);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Finish();
 }
 
 }
 
-TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files)
+TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files, const TInterruption& interruption)
 {
     // Once Ctrl-C or its kin has come, no further file or frame is read, and
     // nothing is listed: a listing cut short would look complete.
-    const TInterruption interruption;
     const std::function<bool()> stop = [&interruption] { return interruption.Caught(); };
     std::vector<TFrameTable> listings(files.size());
     const auto list = [&](std::size_t i) { listings[i] = List(files[i], stop); };
@@ -62,18 +75,13 @@ TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& file
         interruption.EndAsInterrupted();
     }
 
-    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    if (settings.product.Json) PrintJson(files, listings);
     bool anyFailed = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (settings.product.Json)
-            all.push_back(Json(files[i].path, listings[i]));
-        else
-            PrintText(files[i].path, listings[i]);
+        if (!settings.product.Json) PrintText(files[i].path, listings[i]);
         if (listings[i].Failure.empty()) continue;
         anyFailed = true;
         std::fprintf(stderr, "%s: %s\n", files[i].path.c_str(), listings[i].Failure.c_str());
     }
-    if (settings.product.Json)
-        std::printf("%s\n", all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     return anyFailed ? TExitCode::Failure : TExitCode::Success;
 }

@@ -131,9 +131,11 @@ TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureS
     const std::optional<TSpriteSheet> sheet =
         MakeSpriteSheet(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
     if (!sheet) return TRunOutcome{0, true};
-    const std::span atlas(reinterpret_cast<const std::uint8_t*>(sheet->Atlas.data()), sheet->Atlas.size());
-    sink.Put({{name + ".png", sheet->Png}, {name + AtlasInfo(options.Product.Atlas).Extension, atlas}});
-    if (options.PictureWritten) options.PictureWritten(sheet->Png.size() + sheet->Atlas.size());
+    const TAtlasFormat format = options.Product.Atlas;
+    const std::uint64_t size = sink.Put(
+        {{name + ".png", sheet->Png},
+         {name + AtlasInfo(format).Extension, [&](TByteOutput& out) { WriteAtlas(format, sheet->Atlas, out); }}});
+    if (options.PictureWritten) options.PictureWritten(size);
     return TRunOutcome{1, false};
 }
 

@@ -2,10 +2,12 @@
 
 #include "Failures.h"
 #include "Layout.h"
+#include "system/NameRules.h"
 #include "system/OutputDirectory.h"
 #include "system/Paths.h"
 #include "system/TemporaryFile.h"
 
+#include <iterator>
 #include <list>
 
 TFileSink::TFileSink(std::string directory) : directory_(std::move(directory)) { EnsureOutputDirectory(directory_); }
@@ -17,20 +19,27 @@ void TFileSink::MakeFolder(const std::string& folder)
     folderMade_ = folder;
 }
 
+namespace {
+
+// A name a file system would refuse for its length is told as such, not as
+// the missing folder that the system's own error would suggest.
+void RequireNameThatFits(const std::string& name)
+{
+    const std::size_t length = NameLength(name, NativeNameRules);
+    if (length <= MostNameLength) return;
+    const char* unit = NativeNameRules == TNameRules::Posix ? "bytes" : "characters";
+    throw Exception("the name \"" + name + "\" is too long for a file: " + std::to_string(length) + " " + unit +
+                    ", where file systems take " + std::to_string(MostNameLength));
+}
+
+}
+
 std::string TFileSink::PathOfPicture(const std::string& name)
 {
     const std::size_t slash = name.rfind('/');
+    RequireNameThatFits(name.substr(slash + 1));
     if (slash != std::string::npos) MakeFolder(name.substr(0, slash));
     return PathInside(directory_, name);
-}
-
-void TFileSink::Put(std::initializer_list<TPicture> pictures)
-{
-    // Each written whole before the first is put in place.
-    std::list<TTemporaryFile> written;
-    for (const TPicture& picture : pictures)
-        written.emplace_back(PathOfPicture(picture.Name)).File().Write(picture.Bytes.data(), picture.Bytes.size());
-    for (TTemporaryFile& file : written) file.PutInPlace();
 }
 
 namespace {
@@ -62,6 +71,32 @@ private:
     std::vector<std::uint8_t>& bytes_;
 };
 
+// The picture's bytes, or what it writes, into the output.
+void WritePicture(const TPicture& picture, TByteOutput& out)
+{
+    if (picture.Write)
+        picture.Write(out);
+    else
+        out.Write(picture.Bytes);
+}
+
+}
+
+std::uint64_t TFileSink::Put(std::initializer_list<TPicture> pictures)
+{
+    // Each written whole before the first is put in place, and each name
+    // found good before the first is written.
+    std::vector<std::string> paths;
+    for (const TPicture& picture : pictures) paths.push_back(PathOfPicture(picture.Name));
+    std::list<TTemporaryFile> written;
+    std::uint64_t size = 0;
+    for (const TPicture& picture : pictures) {
+        TFileOutput out(written.emplace_back(paths[written.size()]).File());
+        WritePicture(picture, out);
+        size += out.Written();
+    }
+    for (TTemporaryFile& file : written) file.PutInPlace();
+    return size;
 }
 
 std::optional<std::uint64_t> TFileSink::Stream(const std::string& name, const TMakePicture& make)
@@ -73,10 +108,19 @@ std::optional<std::uint64_t> TFileSink::Stream(const std::string& name, const TM
     return out.Written();
 }
 
-void TMemorySink::Put(std::initializer_list<TPicture> pictures)
+std::uint64_t TMemorySink::Put(std::initializer_list<TPicture> pictures)
 {
-    for (const TPicture& picture : pictures)
-        pictures_.emplace_back(picture.Name, std::vector<std::uint8_t>(picture.Bytes.begin(), picture.Bytes.end()));
+    // Each made whole before the first is kept.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> made;
+    std::uint64_t size = 0;
+    for (const TPicture& picture : pictures) {
+        std::vector<std::uint8_t>& bytes = made.emplace_back(picture.Name, std::vector<std::uint8_t>()).second;
+        TMemoryOutput out(bytes);
+        WritePicture(picture, out);
+        size += bytes.size();
+    }
+    std::move(made.begin(), made.end(), std::back_inserter(pictures_));
+    return size;
 }
 
 std::optional<std::uint64_t> TMemorySink::Stream(const std::string& name, const TMakePicture& make)

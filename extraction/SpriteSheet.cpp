@@ -3,6 +3,7 @@
 #include "Failures.h"
 #include "formats/Atlas.h"
 #include "formats/PngEncoder.h"
+#include "system/NameRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,23 +187,14 @@ TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheet
 
 // Every atlas names its picture, and its reader looks for it beside the
 // atlas by that name: a backslash, which readers on Windows, Godot and a
-// browser's URLs all take for a folder's end, would lead it elsewhere.
+// browser's URLs all take for a folder's end, would lead it elsewhere, and
+// bytes that are not UTF-8 cannot stand in an atlas's text as they are.
 void RequireOneName(const std::string& name)
 {
     if (name.find('\\') != std::string::npos)
         throw Exception("the name \"" + name +
                         "\" cannot name a sheet's picture: engines read its \\ as a folder's end");
-}
-
-std::string AtlasText(TAtlasFormat format, const TAtlas& atlas)
-{
-    switch (format) {
-    case TAtlasFormat::Aseprite: return AsepriteAtlas(atlas);
-    case TAtlasFormat::Godot: return GodotAtlas(atlas);
-    case TAtlasFormat::Libgdx: return LibgdxAtlas(atlas);
-    case TAtlasFormat::Hash: break;
-    }
-    return HashAtlas(atlas);
+    if (!IsUtf8(name)) throw Exception("its name is not UTF-8 text, so no atlas could name the sheet's picture");
 }
 
 }
@@ -269,13 +261,22 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
         if (differing->empty()) {
             const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
                                           FirstColours(RgbPalette(palette), highest + 1u), product.TransparentRuns};
-            return TSpriteSheet{EncodePng(picture),
-                                AtlasText(product.Atlas, AtlasOf(name, frames, layout, product.Fps))};
+            return TSpriteSheet{EncodePng(picture), AtlasOf(name, frames, layout, product.Fps)};
         }
         // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.
         for (const std::size_t frame : *differing) {
             frames.RectangleOf[frame] = frames.FirstFrameOf.size();
             frames.FirstFrameOf.push_back(frame);
         }
+    }
+}
+
+void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out)
+{
+    switch (format) {
+    case TAtlasFormat::Hash: return WriteHashAtlas(atlas, out);
+    case TAtlasFormat::Aseprite: return WriteAsepriteAtlas(atlas, out);
+    case TAtlasFormat::Godot: return WriteGodotAtlas(atlas, out);
+    case TAtlasFormat::Libgdx: return WriteLibgdxAtlas(atlas, out);
     }
 }

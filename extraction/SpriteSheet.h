@@ -5,6 +5,7 @@
 
 #include "Product.h"
 #include "bam/BamFile.h"
+#include "formats/Atlas.h"
 #include "formats/Rectangle.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_
 
 struct TSpriteSheet {
     std::vector<std::uint8_t> Png;  // indexed under the animation's palette, as each frame's PNG is
-    std::string Atlas;              // in the product's atlas format
+    TAtlas Atlas;                   // to be written in the product's atlas format
 };
 
 // Reads every frame of the open animation file, from its header on. Frames
@@ -42,10 +43,13 @@ struct TSpriteSheet {
 // rectangle of 1 x 1 of index 0. `name` is the sheet's name without its
 // extension: the atlas names "<name>.png" and an animation "<name>". Raises
 // the failures of a run, and Exception when the frames cannot fit or the
-// name holds a backslash, before anything is read. The product's padding,
+// name holds a backslash or is not UTF-8, before anything is read. The product's padding,
 // see-through runs, ring, sides, atlas format and rate apply.
 // `stopRequested` is asked before each frame is decoded; once it says so,
 // there is no sheet.
 std::optional<TSpriteSheet> MakeSpriteSheet(
     TCheckedFile& input, const std::string& name, const TProduct& product,
     const std::function<bool()>& stopRequested = [] { return false; });
+
+// The atlas in the file format of the engine that plays it, as it is made.
+void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out);

@@ -94,6 +94,8 @@ TRequest RequestOf(const nlohmann::json& asked, TProductKind kind)
         for (const TFormatInfo& info : Formats)
             if (info.Kind == TProductKind::Animation && request.Format.empty()) request.Format = info.Name;
     request.Transparent = asked.value("transparent", false);
+    // A sheet is see-through unless asked otherwise, as tirvane-cli's --opaque asks.
+    if (kind == TProductKind::Sheet && asked.contains("transparent")) request.Opaque = !request.Transparent;
     if (asked.contains("padding")) request.Padding = asked["padding"].get<double>();
     if (asked.contains("fps")) request.Fps = asked["fps"].get<double>();
     request.Atlas = asked.value("atlas", "");
@@ -212,9 +214,19 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
         TCheckedFile file = TCheckedFile::OverBytes(input);
         table = ReadFrameTable(file, first, last);
     }
-    TJson answer = FrameTableJson(table);
-    answer["meaning"] = table.Meaning.empty() ? TJson(nullptr) : TJson(table.Meaning);
-    return Answer(answer);
+    answerText.clear();
+    TStringOutput out(answerText);
+    TJsonWriter json(out, TJsonWriter::TLayout::Compact);
+    json.BeginObject();
+    WriteFrameTableFields(json, table);
+    json.Key("meaning");
+    if (table.Meaning.empty())
+        json.Null();
+    else
+        json.String(table.Meaning);
+    json.EndObject();
+    json.Finish();
+    return answerText.c_str();
 }
 
 // request: {"frame", "step"}. Answers {"width", "height", "at", "size"} of

@@ -58,19 +58,32 @@ TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first, unsigned last,
     return table;
 }
 
-nlohmann::ordered_json FrameTableJson(const TFrameTable& table)
+void WriteFrameTableFields(TJsonWriter& json, const TFrameTable& table)
 {
-    using nlohmann::ordered_json;
-    ordered_json frames = ordered_json::array();
-    for (const TListedFrame& frame : table.Frames)
-        frames.push_back({{"number", frame.Number},
-                          {"width", frame.Entry.Width},
-                          {"height", frame.Entry.Height},
-                          {"dataOffset", frame.Entry.DataOffset}});
-    const std::optional<TBamHeader>& header = table.Header;
-    return {{"frameCount", header ? ordered_json(header->FrameCount) : nullptr},
-            {"paletteOffset", header ? ordered_json(header->PaletteOffset) : nullptr},
-            {"frameEntriesOffset", header ? ordered_json(header->FrameEntriesOffset) : nullptr},
-            {"frames", frames},
-            {"error", table.Failure.empty() ? ordered_json(nullptr) : ordered_json(table.Failure)}};
+    const auto numberOrNull = [&](const char* key, std::uint32_t value) {
+        json.Key(key);
+        if (table.Header)
+            json.Number(value);
+        else
+            json.Null();
+    };
+    const TBamHeader header = table.Header.value_or(TBamHeader{});
+    numberOrNull("frameCount", header.FrameCount);
+    numberOrNull("paletteOffset", header.PaletteOffset);
+    numberOrNull("frameEntriesOffset", header.FrameEntriesOffset);
+    json.Key("frames").BeginArray();
+    for (const TListedFrame& frame : table.Frames) {
+        json.BeginObject();
+        json.Key("number").Number(frame.Number);
+        json.Key("width").Number(frame.Entry.Width);
+        json.Key("height").Number(frame.Entry.Height);
+        json.Key("dataOffset").Number(frame.Entry.DataOffset);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("error");
+    if (table.Failure.empty())
+        json.Null();
+    else
+        json.String(table.Failure);
 }

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "BamFile.h"
-
-#include <nlohmann/json.hpp>
+#include "formats/JsonWriter.h"
 
 #include <functional>
 #include <optional>
@@ -33,6 +32,6 @@ TFrameTable ReadFrameTable(
     TCheckedFile& input, unsigned first = 1, unsigned last = 65535,
     const std::function<bool()>& stopRequested = [] { return false; });
 
-// frameCount, paletteOffset, frameEntriesOffset (null without a header),
-// frames, and error (null without a failure).
-nlohmann::ordered_json FrameTableJson(const TFrameTable& table);
+// Into an open JSON object: frameCount, paletteOffset, frameEntriesOffset
+// (null without a header), frames, and error (null without a failure).
+void WriteFrameTableFields(TJsonWriter& json, const TFrameTable& table);

@@ -2,9 +2,11 @@
 // the animation's canvas (the box of its largest frame, each frame centred
 // in it as the animated pictures show it), in the file format of the engine
 // that plays it. An engine that draws each frame at its place on the canvas
-// plays the animation without jitter.
+// plays the animation without jitter. Each atlas is written into its output
+// as it is made: its text grows with the frames.
 #pragma once
 
+#include "ByteOutput.h"
 #include "Rectangle.h"
 
 #include <cstdint>
@@ -29,17 +31,18 @@ struct TAtlas {
 
 // JSON hash, as PixiJS and Phaser load a texture atlas: frames keyed "1",
 // "2", ... as the pictures are named, and the animation by its name.
-std::string HashAtlas(const TAtlas& atlas);
+void WriteHashAtlas(const TAtlas& atlas, TByteOutput& out);
 
 // Aseprite's JSON (its --data output): frames keyed "0", "1", ..., each with
 // its duration in milliseconds, and the animation as a frame tag.
-std::string AsepriteAtlas(const TAtlas& atlas);
+void WriteAsepriteAtlas(const TAtlas& atlas, TByteOutput& out);
 
 // A Godot 4 SpriteFrames text resource: an AtlasTexture of each rectangle,
 // its margin placing it on the canvas, and one looping animation.
-std::string GodotAtlas(const TAtlas& atlas);
+void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out);
 
 // libGDX's text atlas in its classic form, which Spine's runtimes read too:
 // one page, and a region of each frame, named after the animation and
-// numbered from 0. Raises Exception for a name the format cannot carry.
-std::string LibgdxAtlas(const TAtlas& atlas);
+// numbered from 0. Raises Exception, before anything is written, for a
+// name the format cannot carry.
+void WriteLibgdxAtlas(const TAtlas& atlas, TByteOutput& out);

@@ -6,12 +6,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TByteOutput {
 public:
     virtual ~TByteOutput() = default;
     virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// Bytes appended to a string, as text.
+class TStringOutput : public TByteOutput {
+public:
+    explicit TStringOutput(std::string& text) : text_(text) {}
+    void Write(std::span<const std::uint8_t> bytes) override { text_.append(bytes.begin(), bytes.end()); }
+
+private:
+    std::string& text_;
 };
 
 // Bytes appended freely and handed on in pieces of about Piece bytes: few
@@ -22,6 +34,12 @@ public:
 
     explicit TBufferedOutput(TByteOutput& out) : out_(out) { bytes_.reserve(Piece); }
     std::vector<std::uint8_t>& Bytes() { return bytes_; }
+    // Text, as its bytes, handed on once a piece is gathered.
+    void Append(std::string_view text)
+    {
+        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        Spill();
+    }
     // Hands them on once a piece is gathered.
     void Spill()
     {

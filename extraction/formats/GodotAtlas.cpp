@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -44,21 +45,35 @@ std::string AtlasTexture(const TAtlas& atlas, const TAtlasFrame& frame, std::siz
 
 }
 
-std::string GodotAtlas(const TAtlas& atlas)
+void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out)
 {
-    // Frames that share a rectangle share its texture.
+    // Frames that share a rectangle share its texture; the header counts them first.
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, std::size_t> ids;
-    std::string textures, frames;
     for (const TAtlasFrame& frame : atlas.Frames) {
         const TRectangle& s = frame.OnSheet;
-        const auto [known, added] = ids.emplace(std::make_tuple(s.X, s.Y, s.Width, s.Height), ids.size() + 1);
-        if (added) textures += AtlasTexture(atlas, frame, known->second);
-        frames += std::string(frames.empty() ? "" : ", ") +
-                  "{\n\"duration\": 1.0,\n\"texture\": SubResource(\"AtlasTexture_" + std::to_string(known->second) +
-                  "\")\n}";
+        ids.emplace(std::make_tuple(s.X, s.Y, s.Width, s.Height), 0);
     }
-    return "[gd_resource type=\"SpriteFrames\" load_steps=" + std::to_string(ids.size() + 2) + " format=3]\n\n" +
-           "[ext_resource type=\"Texture2D\" path=" + Quoted(atlas.Image) + " id=\"1_sheet\"]\n\n" + textures +
-           "[resource]\nanimations = [{\n\"frames\": [" + frames + "],\n\"loop\": true,\n\"name\": &" +
-           Quoted(atlas.Name) + ",\n\"speed\": " + std::to_string(atlas.Fps) + ".0\n}]\n";
+    TBufferedOutput text(out);
+    text.Append("[gd_resource type=\"SpriteFrames\" load_steps=" + std::to_string(ids.size() + 2) + " format=3]\n\n" +
+                "[ext_resource type=\"Texture2D\" path=" + Quoted(atlas.Image) + " id=\"1_sheet\"]\n\n");
+    std::size_t made = 0;
+    std::vector<std::size_t> textureOf;
+    textureOf.reserve(atlas.Frames.size());
+    for (const TAtlasFrame& frame : atlas.Frames) {
+        const TRectangle& s = frame.OnSheet;
+        std::size_t& id = ids[std::make_tuple(s.X, s.Y, s.Width, s.Height)];
+        if (id == 0) {
+            id = ++made;
+            text.Append(AtlasTexture(atlas, frame, id));
+        }
+        textureOf.push_back(id);
+    }
+    text.Append("[resource]\nanimations = [{\n\"frames\": [");
+    for (std::size_t k = 0; k < textureOf.size(); ++k)
+        text.Append(std::string(k == 0 ? "" : ", ") +
+                    "{\n\"duration\": 1.0,\n\"texture\": SubResource(\"AtlasTexture_" + std::to_string(textureOf[k]) +
+                    "\")\n}");
+    text.Append("],\n\"loop\": true,\n\"name\": &" + Quoted(atlas.Name) + ",\n\"speed\": " + std::to_string(atlas.Fps) +
+                ".0\n}]\n");
+    text.Flush();
 }

@@ -1,65 +1,102 @@
 #include "Atlas.h"
 
 #include "Durations.h"
+#include "JsonWriter.h"
 
-#include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 
-using TJson = nlohmann::ordered_json;
+void Box(TJsonWriter& json, const TRectangle& r)
+{
+    json.BeginObject();
+    json.Key("x").Number(r.X);
+    json.Key("y").Number(r.Y);
+    json.Key("w").Number(r.Width);
+    json.Key("h").Number(r.Height);
+    json.EndObject();
+}
 
-TJson Box(const TRectangle& r) { return {{"x", r.X}, {"y", r.Y}, {"w", r.Width}, {"h", r.Height}}; }
-
-// The fields both JSON atlases give each frame: trimmed when it is smaller
-// than the canvas, which it then lies on at its place.
-TJson Frame(const TAtlas& atlas, const TAtlasFrame& frame)
+// The fields both JSON atlases give each frame, in its open object: trimmed
+// when it is smaller than the canvas, which it then lies on at its place.
+void FrameFields(TJsonWriter& json, const TAtlas& atlas, const TAtlasFrame& frame)
 {
     const bool trimmed = frame.OnCanvas.Width != atlas.CanvasWidth || frame.OnCanvas.Height != atlas.CanvasHeight;
-    return {{"frame", Box(frame.OnSheet)},
-            {"rotated", false},
-            {"trimmed", trimmed},
-            {"spriteSourceSize", Box(frame.OnCanvas)},
-            {"sourceSize", {{"w", atlas.CanvasWidth}, {"h", atlas.CanvasHeight}}}};
+    Box(json.Key("frame"), frame.OnSheet);
+    json.Key("rotated").Bool(false);
+    json.Key("trimmed").Bool(trimmed);
+    Box(json.Key("spriteSourceSize"), frame.OnCanvas);
+    json.Key("sourceSize").BeginObject();
+    json.Key("w").Number(atlas.CanvasWidth);
+    json.Key("h").Number(atlas.CanvasHeight);
+    json.EndObject();
 }
 
-TJson Meta(const TAtlas& atlas, const char* format)
+// The fields of both atlases' "meta", in its open object.
+void MetaFields(TJsonWriter& json, const TAtlas& atlas, const char* format)
 {
-    return {{"app", "tirvane"},
-            {"version", TIRVANE_VERSION},
-            {"image", atlas.Image},
-            {"format", format},
-            {"size", {{"w", atlas.SheetWidth}, {"h", atlas.SheetHeight}}},
-            {"scale", "1"}};
+    json.Key("app").String("tirvane");
+    json.Key("version").String(TIRVANE_VERSION);
+    json.Key("image").String(atlas.Image);
+    json.Key("format").String(format);
+    json.Key("size").BeginObject();
+    json.Key("w").Number(atlas.SheetWidth);
+    json.Key("h").Number(atlas.SheetHeight);
+    json.EndObject();
+    json.Key("scale").String("1");
 }
 
-std::string Text(const TJson& json) { return json.dump(2, ' ', false, TJson::error_handler_t::replace) + "\n"; }
-
 }
 
-std::string HashAtlas(const TAtlas& atlas)
+void WriteHashAtlas(const TAtlas& atlas, TByteOutput& out)
 {
-    TJson frames = TJson::object();
-    TJson animation = TJson::array();
+    TJsonWriter json(out, TJsonWriter::TLayout::Indented);
+    json.BeginObject();
+    json.Key("frames").BeginObject();
     for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {
-        const std::string number = std::to_string(k + 1);  // as the pictures are named
-        frames[number] = Frame(atlas, atlas.Frames[k]);
-        animation.push_back(number);
+        json.Key(std::to_string(k + 1)).BeginObject();  // as the pictures are named
+        FrameFields(json, atlas, atlas.Frames[k]);
+        json.EndObject();
     }
-    return Text({{"frames", frames}, {"animations", {{atlas.Name, animation}}}, {"meta", Meta(atlas, "RGBA8888")}});
+    json.EndObject();
+    json.Key("animations").BeginObject();
+    json.Key(atlas.Name).BeginArray();
+    for (std::size_t k = 0; k < atlas.Frames.size(); ++k) json.String(std::to_string(k + 1));
+    json.EndArray();
+    json.EndObject();
+    json.Key("meta").BeginObject();
+    MetaFields(json, atlas, "RGBA8888");
+    json.EndObject();
+    json.EndObject();
+    json.Finish();
 }
 
-std::string AsepriteAtlas(const TAtlas& atlas)
+void WriteAsepriteAtlas(const TAtlas& atlas, TByteOutput& out)
 {
-    TJson frames = TJson::object();
+    TJsonWriter json(out, TJsonWriter::TLayout::Indented);
+    json.BeginObject();
+    json.Key("frames").BeginObject();
     for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {
-        TJson frame = Frame(atlas, atlas.Frames[k]);
-        frame["duration"] = Duration(k, k + 1, atlas.Fps, 1000);  // in milliseconds, as the GIF's hundredths add up
-        frames[std::to_string(k)] = frame;
+        json.Key(std::to_string(k)).BeginObject();
+        FrameFields(json, atlas, atlas.Frames[k]);
+        // In milliseconds, as the GIF's hundredths add up.
+        json.Key("duration").Number(Duration(k, k + 1, atlas.Fps, 1000));
+        json.EndObject();
     }
-    TJson meta = Meta(atlas, "I8");
-    meta["frameTags"] = TJson::array();
-    if (!atlas.Frames.empty())
-        meta["frameTags"].push_back(
-            {{"name", atlas.Name}, {"from", 0}, {"to", atlas.Frames.size() - 1}, {"direction", "forward"}});
-    return Text({{"frames", frames}, {"meta", meta}});
+    json.EndObject();
+    json.Key("meta").BeginObject();
+    MetaFields(json, atlas, "I8");
+    json.Key("frameTags").BeginArray();
+    if (!atlas.Frames.empty()) {
+        json.BeginObject();
+        json.Key("name").String(atlas.Name);
+        json.Key("from").Number(0);
+        json.Key("to").Number(atlas.Frames.size() - 1);
+        json.Key("direction").String("forward");
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.EndObject();
+    json.Finish();
 }

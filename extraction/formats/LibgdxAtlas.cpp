@@ -20,20 +20,20 @@ std::string Pair(std::uint32_t a, std::uint32_t b) { return std::to_string(a) + 
 
 }
 
-std::string LibgdxAtlas(const TAtlas& atlas)
+void WriteLibgdxAtlas(const TAtlas& atlas, TByteOutput& out)
 {
     RequireLine(atlas.Image);
     RequireLine(atlas.Name);
-    std::string text = "\n" + atlas.Image + "\nsize: " + Pair(atlas.SheetWidth, atlas.SheetHeight) +
-                       "\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n";
+    TBufferedOutput text(out);
+    text.Append("\n" + atlas.Image + "\nsize: " + Pair(atlas.SheetWidth, atlas.SheetHeight) +
+                "\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n");
     for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {
         const TRectangle& s = atlas.Frames[k].OnSheet;
         const TRectangle& c = atlas.Frames[k].OnCanvas;
         // Its offset counts from the canvas's bottom left corner.
-        text += atlas.Name + "\n  rotate: false\n  xy: " + Pair(s.X, s.Y) + "\n  size: " + Pair(s.Width, s.Height) +
-                "\n  orig: " + Pair(atlas.CanvasWidth, atlas.CanvasHeight) +
-                "\n  offset: " + Pair(c.X, atlas.CanvasHeight - c.Y - c.Height) + "\n  index: " + std::to_string(k) +
-                "\n";
+        text.Append(atlas.Name + "\n  rotate: false\n  xy: " + Pair(s.X, s.Y) + "\n  size: " + Pair(s.Width, s.Height) +
+                    "\n  orig: " + Pair(atlas.CanvasWidth, atlas.CanvasHeight) + "\n  offset: " +
+                    Pair(c.X, atlas.CanvasHeight - c.Y - c.Height) + "\n  index: " + std::to_string(k) + "\n");
     }
-    return text;
+    text.Flush();
 }

@@ -66,6 +66,7 @@ protected:
         TRequest request;
         request.Sheet = true;
         request.Transparent = transparent;
+        request.Opaque = !transparent;
         request.Padding = padding;
         TLayoutEntry entry;
         entry.picture = "walk";
@@ -210,16 +211,19 @@ TEST(SheetLayout, RingsAndPowerOfTwoSidesStayOnTheSheet)
 // rather than written into an atlas that reads back otherwise.
 TEST(LibgdxAtlas, RefusesNamesTheFormatCannotCarry)
 {
+    std::string text;
+    TStringOutput out(text);
     for (const char* name : {"walk:left", "walk\nleft", " walk", "walk\t", ""}) {
         TAtlas atlas;
         atlas.Name = name;
         atlas.Image = "walk.png";
-        EXPECT_THROW(LibgdxAtlas(atlas), Exception) << name;
+        EXPECT_THROW(WriteLibgdxAtlas(atlas, out), Exception) << name;
+        EXPECT_EQ(text, "") << name;
     }
     TAtlas atlas;
     atlas.Name = "walk left (2)";
     atlas.Image = "walk left (2).png";
-    EXPECT_NO_THROW(LibgdxAtlas(atlas));
+    EXPECT_NO_THROW(WriteLibgdxAtlas(atlas, out));
 }
 
 TEST(SheetLayout, RefusesFramesThatCannotFit)
