@@ -17,12 +17,12 @@ bool IsAnimationFileName(std::string_view name);
 // An animation file as the user chose it. The layout gives it a folder, or
 // a failure.
 struct TLayoutEntry {
-    std::string path;     // shown in messages: the INPUT, or a file found in one
-    std::string inside;   // its path inside the folder it was found in, '/' between names; its name when chosen alone
-    std::string folder;   // its frames' folder relative to the output folder, '/' between names
-    std::string failure;  // why it is not extracted, when it is not
-    std::string picture;  // its sheet's or animation's path relative to the output folder, without extension;
-                          // "" for a name alone that cannot be one
+    std::string path{};     // shown in messages: the INPUT, or a file found in one
+    std::string inside{};   // its path inside the folder it was found in, '/' between names; its name when chosen alone
+    std::string folder{};   // its frames' folder relative to the output folder, '/' between names
+    std::string failure{};  // why it is not extracted, when it is not
+    std::string picture{};  // its sheet's or animation's path relative to the output folder, without extension;
+                            // "" for a name alone that cannot be one
 };
 
 constexpr const char* UnusableNameFailure = "its name cannot be a folder name";

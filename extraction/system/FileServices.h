@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace FileServices {
 
@@ -37,6 +38,10 @@ void RemoveQuietly(const std::string& path) noexcept;
 std::string AbsolutePath(const std::string& path);
 
 bool DirectoryExists(const std::string& path);
+
+// The code Windows reports for a failure that the standard library (a
+// folder's walk, say) tells as an error code.
+int ErrorCode(const std::error_code& error);
 // Quiet: a directory that cannot be made shows when a file in it is created.
 void CreateDirectoryQuietly(const std::string& path) noexcept;
 

@@ -37,6 +37,7 @@ int WindowsCode(int error)
     case ENOTEMPTY:    return 145;  // ERROR_DIR_NOT_EMPTY
     case ELOOP:        return 1921; // ERROR_CANT_RESOLVE_FILENAME
     case EIO:          return 1117; // ERROR_IO_DEVICE
+    case EINTR:        return 995;  // ERROR_OPERATION_ABORTED: a signal came while the call waited
     default:           return 31;   // ERROR_GEN_FAILURE
     }
     // clang-format on
@@ -138,5 +139,7 @@ bool DirectoryExists(const std::string& path)
 }
 
 void CreateDirectoryQuietly(const std::string& path) noexcept { ::mkdir(path.c_str(), 0777); }
+
+int ErrorCode(const std::error_code& error) { return WindowsCode(error.value()); }
 
 }

@@ -4,6 +4,7 @@
 #include "Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -137,5 +138,23 @@ std::string AbsolutePath(const std::string& path)
 bool DirectoryExists(const std::string& path) { return IsDirectory(SystemPath(path)); }
 
 void CreateDirectoryQuietly(const std::string& path) noexcept { ::CreateDirectoryW(SystemPath(path).c_str(), nullptr); }
+
+// The system's own number, or for the C library's, which a folder's walk
+// reports, the system's number for it.
+int ErrorCode(const std::error_code& error)
+{
+    if (error.category() == std::system_category()) return error.value();
+    // clang-format off
+    switch (error.value()) {
+    case ENOENT:       return IoCode::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return IoCode::PathNotFound;
+    case EMFILE:       return IoCode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:        return IoCode::AccessDenied;
+    default:           return ERROR_GEN_FAILURE;
+    }
+    // clang-format on
+}
 
 }

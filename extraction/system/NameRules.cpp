@@ -99,3 +99,35 @@ bool AllNamesUsable(std::string_view path, TNameRules rules)
         start = end + 1;
     }
 }
+
+std::size_t NameLength(std::string_view name, TNameRules rules)
+{
+    if (rules == TNameRules::Posix) return name.size();
+    // A UTF-16 code unit for each sequence, two beyond U+FFFF.
+    std::size_t units = 0;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xc0) != 0x80) ++units;
+        if (byte >= 0xf0) ++units;
+    }
+    return units;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = SequenceLength(byte);
+        if ((length == 1 && byte >= 0x80) || byte == 0xc0 || byte == 0xc1 || byte > 0xf4 || i + length > text.size())
+            return false;
+        // The second byte's range rules out overlong forms, surrogates and what lies beyond U+10FFFF.
+        const unsigned least = byte == 0xe0 ? 0xa0 : byte == 0xf0 ? 0x90 : 0x80;
+        const unsigned most = byte == 0xed ? 0x9f : byte == 0xf4 ? 0x8f : 0xbf;
+        const auto second = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0);
+        if (length > 1 && (second < least || second > most)) return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}

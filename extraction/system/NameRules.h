@@ -2,6 +2,7 @@
 // pictures' folders come from outside input, archives as often as not.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,16 @@ constexpr TNameRules NativeNameRules = TNameRules::Posix;
 bool IsUsableName(std::string_view name, TNameRules rules);
 // Every name of a relative path, '/' between names.
 bool AllNamesUsable(std::string_view path, TNameRules rules);
+
+// The longest name a file system takes: 255 bytes on POSIX systems, 255
+// UTF-16 code units on Windows.
+constexpr std::size_t MostNameLength = 255;
+// The length of a name as the rules count it.
+std::size_t NameLength(std::string_view name, TNameRules rules);
+
+// Whether the text is well-formed UTF-8: every name a program writes into a
+// file for others to read (an atlas naming its picture) must be.
+bool IsUtf8(std::string_view text);
 
 // Two names that a case-folding file system takes for one are equal here.
 std::string FoldedCase(std::string_view text);

@@ -2,7 +2,10 @@
 
 #include "Failures.h"
 #include "FileServices.h"
+#include "NameRules.h"
+#include "Paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <random>
@@ -19,6 +22,21 @@ std::string UniquePart()
     return text;
 }
 
+// "NAME.<unique>.part" beside NAME, NAME cut short where it is needed for
+// the whole to fit in a name wherever NAME itself does; never within a
+// character.
+std::string TemporaryName(const std::string& finalName)
+{
+    std::string suffix = ".";
+    suffix.append(UniquePart()).append(".part");
+    const std::size_t nameLength = Utf8(PathOf(finalName).filename()).size();
+    const std::size_t nameStart = finalName.size() - nameLength;
+    std::size_t kept = std::min(nameLength, MostNameLength - suffix.size());
+    while (kept > 0 && kept < nameLength && (static_cast<unsigned char>(finalName[nameStart + kept]) & 0xc0) == 0x80)
+        --kept;
+    return finalName.substr(0, nameStart + kept).append(suffix);
+}
+
 }
 
 TTemporaryFile::TTemporaryFile(const std::string& finalName) : finalName_(finalName)
@@ -26,7 +44,7 @@ TTemporaryFile::TTemporaryFile(const std::string& finalName) : finalName_(finalN
     // A name already taken is vanishingly rare; another is tried, and the
     // file that has it is left alone.
     for (int attempt = 1; !file_; ++attempt) {
-        name_ = finalName + "." + UniquePart() + ".part";
+        name_ = TemporaryName(finalName);
         try {
             file_.emplace(TCheckedFile::CreateNew(name_));
         } catch (const EInOutError& failure) {

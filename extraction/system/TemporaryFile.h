@@ -1,5 +1,6 @@
-// A file under a name of its own, "NAME.<unique>.part", until it is
-// complete and put in place under NAME. Made exclusively, so that no other
+// A file under a name of its own, "NAME.<unique>.part" (NAME cut short
+// where the whole would be too long for a name), until it is complete and
+// put in place under NAME. Made exclusively, so that no other
 // run can empty it or rename it away; removed unless it was put in place.
 #pragma once
 
