@@ -36,19 +36,19 @@ void EndIfInterrupted(const TInterruption& interruption, const std::string& fini
 }
 
 // On this thread: a thread of its own would cost more than a small file.
-TExitCode ExtractOne(const TSettings& settings)
+TExitCode ExtractOne(const TSettings& settings, const TInterruption& interruption)
 {
-    const TInterruption interruption;
     std::uint64_t pictures = 0;
     TRunOptions options = Options(settings, 1, interruption);
     options.PictureWritten = [&](std::uint64_t) { ++pictures; };
-    std::string failure;
+    const std::string& input = settings.inputs.front();
+    std::string failure = NotRegularFailure(input);
     try {
-        ExtractBamFrames(settings.inputs.front(), settings.outputDirectory, options);
+        if (failure.empty()) ExtractBamFrames(input, settings.outputDirectory, options);
     } catch (const std::exception& caught) {
         failure = ShownMessage(caught.what());
-        std::fprintf(stderr, "%s\n", failure.c_str());
     }
+    if (!failure.empty() && !interruption.Caught()) std::fprintf(stderr, "%s\n", failure.c_str());
     const std::string written = Counted(pictures, settings) + " written to " + settings.outputDirectory;
     EndIfInterrupted(interruption, written);
     if (!failure.empty()) return TExitCode::Failure;
@@ -56,10 +56,8 @@ TExitCode ExtractOne(const TSettings& settings)
     return TExitCode::Success;
 }
 
-// Once Ctrl-C or its kin has come, no further file starts either.
-TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& files)
+TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& files, const TInterruption& interruption)
 {
-    const TInterruption interruption;
     TReporter reporter(files, settings.stderrIsTerminal && !settings.quiet);
     TRunOptions options = Options(settings, files.size(), interruption);
     options.PictureWritten = [&](std::uint64_t bytes) { reporter.PictureWritten(bytes); };
@@ -70,7 +68,7 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
             // A file stopped part-way is not done: it counts as neither extracted nor failed.
             if (!ExtractBam(file.path, settings.outputDirectory, file, options).Stopped) reporter.FileDone(i, {});
         } catch (const std::exception& failure) {
-            reporter.FileDone(i, ShownMessage(failure.what()));
+            if (!interruption.Caught()) reporter.FileDone(i, ShownMessage(failure.what()));
         }
     };
     RunInParallel(

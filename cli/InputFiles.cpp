@@ -2,6 +2,7 @@
 
 #include "Failures.h"
 #include "system/CheckedFile.h"
+#include "system/FileServices.h"
 #include "system/Paths.h"
 
 #include <algorithm>
@@ -17,13 +18,10 @@ bool IsFolder(const std::string& input)
     return fs::is_directory(PathOf(input), error);
 }
 
-// Every entry named as an animation file is taken, whatever it is, so that
-// none is passed over in silence; only folders are not files. A link to a
-// folder is neither followed nor taken.
-bool IsAnimationFile(const fs::directory_entry& entry)
+// The message of a failure that the standard library tells as an error code.
+std::string MessageOf(const std::error_code& error)
 {
-    std::error_code error;
-    return IsAnimationFileName(Utf8(entry.path().filename())) && !entry.is_directory(error);
+    return ShownMessage(InOutErrorMessage(FileServices::ErrorCode(error)));
 }
 
 // A file that cannot be opened fails with the message of its code, before
@@ -39,49 +37,76 @@ std::string OpeningFailure(const std::string& path)
 }
 
 // A found entry that is no regular file (a broken link, a pipe, a device)
-// fails before it is opened: a pipe would wait for a writer for ever. A name
-// that Windows maps to a device is the layout's to refuse, by its name.
+// fails before it is opened. A name that Windows maps to a device is the
+// layout's to refuse, by its name.
 std::string FoundFileFailure(const fs::path& path)
 {
     if (!IsUsableName(Utf8(fs::path(path.filename()).replace_extension()), NativeNameRules)) return {};
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return ShownMessage(InOutErrorMessage(IoCode::FileNotFound));
-    if (status.type() != fs::file_type::regular) return "it is not a regular file";
-    return {};
+    if (fs::status(path, error).type() == fs::file_type::not_found)
+        return ShownMessage(InOutErrorMessage(IoCode::FileNotFound));
+    return NotRegularFailure(Utf8(path));
 }
 
-// Relative to the folder, sorted; subfolders that cannot be read are passed over.
-std::vector<fs::path> AnimationFilesIn(const fs::path& folder, std::error_code& error)
+// An animation file found in a folder, or a subfolder that cannot be read.
+struct TFound {
+    fs::path inside;      // relative to the folder
+    std::string failure;  // of a subfolder
+};
+
+// Every entry named as an animation file is taken, whatever it is, so that
+// none is passed over in silence; only folders are not files. Subfolders
+// are walked, but a link to a folder is neither followed nor taken.
+void Walk(const fs::path& folder, const fs::path& inside, std::vector<TFound>& found)
 {
-    std::vector<fs::path> found;
-    fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
-    for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
-        if (IsAnimationFile(*entry)) found.push_back(entry->path().lexically_relative(folder));
-    std::sort(found.begin(), found.end());
-    return found;
+    std::error_code error;
+    fs::directory_iterator entry(folder / inside, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const fs::path name = inside / entry->path().filename();
+        std::error_code unknown;  // an entry whose type cannot be told is taken as a file
+        if (entry->is_directory(unknown) && !entry->is_symlink(unknown))
+            Walk(folder, name, found);
+        else if (IsAnimationFileName(Utf8(name.filename())) && !entry->is_directory(unknown))
+            found.push_back({name, {}});
+    }
+    if (error) found.push_back({inside, MessageOf(error)});
 }
 
 void AddFolder(const std::string& input, std::vector<TInputFile>& files)
 {
-    std::error_code error;
-    const std::vector<fs::path> found = AnimationFilesIn(PathOf(input), error);
-    if (error) {
-        files.push_back({input, {}, {}, ShownMessage(InOutErrorMessage(IoCode::AccessDenied)), {}});
-    } else if (found.empty()) {
-        files.push_back({input, {}, {}, "no animation files in " + input, {}});
-    }
-    for (const fs::path& relative : found) {
-        const fs::path shown = (PathOf(input) / relative).make_preferred();
-        const std::u8string inside = relative.generic_u8string();
-        files.push_back({Utf8(shown), std::string(inside.begin(), inside.end()), {}, FoundFileFailure(shown), {}});
+    std::vector<TFound> found;
+    Walk(PathOf(input), {}, found);
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.inside < b.inside; });
+    if (found.empty()) files.push_back({.path = input, .failure = "no animation files in " + input});
+    for (const TFound& each : found) {
+        const fs::path shown = (PathOf(input) / each.inside).make_preferred();
+        const std::u8string inside = each.inside.generic_u8string();
+        const std::string failure = each.failure.empty() ? FoundFileFailure(shown) : each.failure;
+        files.push_back({.path = each.inside.empty() ? input : Utf8(shown),
+                         .inside = std::string(inside.begin(), inside.end()),
+                         .failure = failure});
     }
 }
+
+}
+
+std::string NotRegularFailure(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_type type = fs::status(PathOf(path), error).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::regular || type == fs::file_type::none) return {};
+    return "it is not a regular file";
 }
 
 bool IsSingleFile(const TSettings& settings)
 {
     return settings.inputs.size() == 1 && !IsFolder(settings.inputs.front());
+}
+
+std::string InputFailure(const std::string& input)
+{
+    const std::string notRegular = NotRegularFailure(input);
+    return notRegular.empty() ? OpeningFailure(input) : notRegular;
 }
 
 std::vector<TInputFile> FindInputFiles(const TSettings& settings)
@@ -91,7 +116,7 @@ std::vector<TInputFile> FindInputFiles(const TSettings& settings)
         if (IsFolder(input))
             AddFolder(input, files);
         else
-            files.push_back({input, Utf8(PathOf(input).filename()), {}, OpeningFailure(input), {}});
+            files.push_back({.path = input, .inside = Utf8(PathOf(input).filename()), .failure = InputFailure(input)});
     }
     return files;
 }

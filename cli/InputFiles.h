@@ -19,5 +19,16 @@ bool IsSingleFile(const TSettings& settings);
 
 // Every file of the INPUTs. Folders are searched with their subfolders, in
 // sorted order, for names ending in ".bam" in any case; links to folders are
-// not followed.
+// not followed. A folder or subfolder that cannot be read is an entry with
+// its failure, where its files would stand.
 std::vector<TInputFile> FindInputFiles(const TSettings& settings);
+
+// Why an INPUT that is no folder cannot be extracted, empty when it can:
+// one that is no regular file (a pipe would wait for a writer for ever) is
+// refused before it is opened, and one that cannot be opened fails with the
+// message of its code.
+std::string InputFailure(const std::string& input);
+
+// "it is not a regular file" for a pipe, a device or a socket; empty for a
+// regular file, and for a path whose type cannot be told.
+std::string NotRegularFailure(const std::string& path);

@@ -29,7 +29,9 @@ TInterruption::TInterruption()
 {
     struct sigaction action {};
     action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESTART;  // the file services go on as if nothing happened
+    // No SA_RESTART: a call that waits (opening a file on a stalled mount,
+    // say) ends at once, and the work stops there.
+    action.sa_flags = 0;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(Signals); ++i) {
         ::sigaction(Signals[i], nullptr, &before[i]);

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "InputFiles.h"
+#include "Interruption.h"
 #include "Settings.h"
 
 #include <vector>
 
 // As text, or with --json as one JSON array; failures also on stderr.
-TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files);
+TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files, const TInterruption& interruption);
