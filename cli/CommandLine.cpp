@@ -5,15 +5,22 @@
 #include "CollectionRun.h"
 #include "Failures.h"
 #include "InputFiles.h"
+#include "Interruption.h"
 #include "Listing.h"
 #include "Settings.h"
 #include "system/FileServices.h"
 #include "system/OutputDirectory.h"
+#include "system/Paths.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -32,13 +39,16 @@ std::string FormatHelp()
            ": one animated picture";
 }
 
-// "png, gif, apng": the formats whose runs can be see-through.
+// "png, gif or apng": the formats whose runs can be see-through.
 std::string SeeThroughHelp()
 {
-    std::string names;
+    std::vector<std::string> names;
     for (const TFormatInfo& info : Formats)
-        if (info.SeeThrough) names += (names.empty() ? "" : ", ") + std::string(info.Name);
-    return names;
+        if (info.SeeThrough) names.push_back(info.Name);
+    std::string listed;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        listed += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return listed;
 }
 
 std::string AtlasHelp()
@@ -53,6 +63,27 @@ std::string RangeHelp(const TRange& range)
            std::to_string(range.Default) + ")";
 }
 
+// "gif or apng, or --sheet's aseprite or godot atlas": where a rate goes.
+std::string FpsHelp()
+{
+    std::string timed;
+    for (const TAtlasInfo& info : Atlases)
+        if (info.Timed) timed += (timed.empty() ? "" : " or ") + std::string(info.Name);
+    return "with " + FormatNames(TProductKind::Animation, "or") + ", or --sheet's " + timed +
+           " atlas: N frames a second, " + RangeHelp(FpsRange);
+}
+
+// The number a user wrote, or NaN for text that is none.
+double Number(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() || *end != '\0' ? std::nan("") : value;
+}
+
+// -j: at least one file at a time, and no more threads than a system gives readily.
+constexpr TRange JobsRange{1, 1024, 1};
+
 struct TParser {
     CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png),\n"
                  "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json\n"
@@ -64,12 +95,8 @@ struct TParser {
     TSettings settings;
     TRequest request;
     std::string outputDirectory;
-    double padding = 0;
-    CLI::Option* paddingOption = nullptr;
-    double fps = 0;
-    CLI::Option* fpsOption = nullptr;
-    double extrude = 0;
-    CLI::Option* extrudeOption = nullptr;
+    // The numbers as written: one that is none is refused in the core's words.
+    std::optional<std::string> jobs, padding, fps, extrude;
 
     TParser()
     {
@@ -84,28 +111,25 @@ struct TParser {
         app.add_option("-o,--output-dir", outputDirectory, "write into DIR instead of " + OutputDirectory())
             ->option_text("DIR")
             ->check(NotEmpty);
-        app.add_option("-j,--jobs", settings.jobs, "extract N files at once (default: the number of processors)")
-            ->option_text("N")
-            ->check(CLI::Range(1u, 1024u));
+        app.add_option("-j,--jobs", jobs, "extract N files at once (default: the number of processors)")
+            ->option_text("N");
         // What may go with what is the core's to say.
         app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing");
         app.add_flag("--json", request.Json, "with --list: the listing as JSON");
         app.add_option("-f,--format", request.Format, FormatHelp())->option_text("FORMAT");
         app.add_flag("-t,--transparent", request.Transparent,
-                     "with " + SeeThroughHelp() + " or --sheet: runs see-through, palette pixels opaque");
-        app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet and its atlas for each file");
-        paddingOption = app.add_option("--padding", padding,
-                                       "with --sheet: N pixels between frames (default " +
-                                           std::to_string(PaddingRange.Default) + ")")
-                            ->option_text("N");
+                     "with " + SeeThroughHelp() + ": runs see-through, palette pixels opaque (as on a sheet)");
+        app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet, runs see-through, and its atlas for each file");
+        app.add_flag("--opaque", request.Opaque, "with --sheet: runs black, as in the bitmaps");
+        app.add_option("--padding", padding,
+                       "with --sheet: N pixels between frames (default " + std::to_string(PaddingRange.Default) + ")")
+            ->option_text("N");
         app.add_option("--atlas", request.Atlas, AtlasHelp())->option_text("FORMAT");
-        extrudeOption =
-            app.add_option("--extrude", extrude,
-                           "with --sheet: each frame's edge repeated N times around it, " + RangeHelp(ExtrudeRange))
-                ->option_text("N");
+        app.add_option("--extrude", extrude,
+                       "with --sheet: each frame's edge repeated N times around it, " + RangeHelp(ExtrudeRange))
+            ->option_text("N");
         app.add_flag("--pot", request.PowerOfTwo, "with --sheet: both sides of the sheet powers of two");
-        fpsOption = app.add_option("--fps", fps, "with --sheet, gif or apng: N frames a second, " + RangeHelp(FpsRange))
-                        ->option_text("N");
+        app.add_option("--fps", fps, FpsHelp())->option_text("N");
         app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
         app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
     }
@@ -113,10 +137,11 @@ struct TParser {
     // Made absolute so that every directory on it can be created.
     TSettings Settings(bool stderrIsTerminal)
     {
-        if (paddingOption->count() > 0) request.Padding = padding;
-        if (fpsOption->count() > 0) request.Fps = fps;
-        if (extrudeOption->count() > 0) request.Extrude = extrude;
+        if (padding) request.Padding = Number(*padding);
+        if (fps) request.Fps = Number(*fps);
+        if (extrude) request.Extrude = Number(*extrude);
         settings.product = CheckedProduct(request);
+        if (jobs) settings.jobs = CheckedWhole(Number(*jobs), JobsRange, "--jobs");
         settings.outputDirectory =
             outputDirectory.empty() ? OutputDirectory() : FileServices::AbsolutePath(outputDirectory);
         settings.stderrIsTerminal = stderrIsTerminal;
@@ -124,16 +149,33 @@ struct TParser {
     }
 };
 
+// Ctrl-C and its kin are heard from before the first file is looked at:
+// even opening one may wait.
 TExitCode Run(const TSettings& settings)
 {
-    if (settings.product.Kind == TProductKind::Listing) return ListAll(settings, FindInputFiles(settings));
-    if (IsSingleFile(settings) && settings.product.Kind == TProductKind::Frames) return ExtractOne(settings);
+    const TInterruption interruption;
+    if (settings.product.Kind == TProductKind::Listing)
+        return ListAll(settings, FindInputFiles(settings), interruption);
+    if (IsSingleFile(settings) && settings.product.Kind == TProductKind::Frames)
+        return ExtractOne(settings, interruption);
     std::vector<TInputFile> files = FindInputFiles(settings);
     LayOut(files, NativeNameRules);
-    return ExtractAll(settings, files);
+    return ExtractAll(settings, files, interruption);
 }
 
 constexpr const char* UsageLine = "Usage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)";
+
+// A file whose name begins with '-' reads as an option: how to name it.
+void HintAtDashedFiles(const std::vector<std::string>& words)
+{
+    for (const std::string& word : words) {
+        if (word == "--") return;
+        std::error_code error;
+        if (word.size() > 1 && word.front() == '-' && std::filesystem::exists(PathOf(word), error))
+            std::fprintf(stderr, "tirvane-cli: %s reads as an option: name the file ./%s, or put -- before it\n",
+                         word.c_str(), word.c_str());
+    }
+}
 
 }
 
@@ -146,7 +188,9 @@ int RunCommandLine(const std::vector<std::string>& words, bool stderrIsTerminal)
     } catch (const CLI::Success& done) {  // --help, --version
         return parser.app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "tirvane-cli: %s\n%s\n", error.what(), UsageLine);
+        std::fprintf(stderr, "tirvane-cli: %s\n", error.what());
+        HintAtDashedFiles(words);
+        std::fprintf(stderr, "%s\n", UsageLine);
         return static_cast<int>(TExitCode::Usage);
     }
     try {
@@ -157,6 +201,9 @@ int RunCommandLine(const std::vector<std::string>& words, bool stderrIsTerminal)
     } catch (const ENameClash& clash) {
         std::fprintf(stderr, "tirvane-cli: %s\n", clash.what());
         return static_cast<int>(TExitCode::Usage);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s\n", ShownMessage(EOutOfMemory().what()).c_str());
+        return static_cast<int>(TExitCode::Failure);
     } catch (const std::exception& failure) {  // before any file: the working directory, say
         std::fprintf(stderr, "%s\n", ShownMessage(failure.what()).c_str());
         return static_cast<int>(TExitCode::Failure);

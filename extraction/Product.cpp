@@ -47,14 +47,6 @@ nlohmann::ordered_json RangeJson(const TRange& range)
     return {{"least", range.Least}, {"most", range.Most}, {"default", range.Default}};
 }
 
-std::uint32_t Checked(double value, const TRange& range, const char* option)
-{
-    if (!(value >= range.Least && value <= range.Most && std::floor(value) == value))
-        throw EUsage(std::string(option) + " is a whole number from " + std::to_string(range.Least) + " to " +
-                     std::to_string(range.Most));
-    return static_cast<std::uint32_t>(value);
-}
-
 }
 
 TProduct CheckedProduct(const TRequest& request)
@@ -62,11 +54,14 @@ TProduct CheckedProduct(const TRequest& request)
     TProduct product;
     if (!request.Format.empty()) product.Format = FormatNamed(request.Format);
     if (request.Sheet && request.Listing) throw EUsage("--sheet and --list do not go together");
+    if (!request.Format.empty() && request.Listing) throw EUsage("--format and --list do not go together");
     if (request.Json && !request.Listing) throw EUsage("--json goes with --list");
     if (request.Padding && !request.Sheet) throw EUsage("--padding goes with --sheet");
     if (!request.Atlas.empty() && !request.Sheet) throw EUsage("--atlas goes with --sheet");
     if (request.Extrude && !request.Sheet) throw EUsage("--extrude goes with --sheet");
     if (request.PowerOfTwo && !request.Sheet) throw EUsage("--pot goes with --sheet");
+    if (request.Opaque && !request.Sheet) throw EUsage("--opaque goes with --sheet");
+    if (request.Opaque && request.Transparent) throw EUsage("--opaque and --transparent do not go together");
     if (request.Fps && !request.Sheet && (!IsAnimation(product.Format) || request.Listing))
         throw EUsage("--fps goes with --sheet or --format " + FormatNames(TProductKind::Animation, "or"));
     if (request.Sheet) {
@@ -74,22 +69,31 @@ TProduct CheckedProduct(const TRequest& request)
             throw EUsage("--sheet is a PNG picture: it goes with --format png or none");
         product.Kind = TProductKind::Sheet;
         product.Format = TPictureFormat::Png;
-        if (request.Padding) product.Padding = Checked(*request.Padding, PaddingRange, "--padding");
+        if (request.Padding) product.Padding = CheckedWhole(*request.Padding, PaddingRange, "--padding");
         if (!request.Atlas.empty()) product.Atlas = AtlasNamed(request.Atlas);
-        if (request.Extrude) product.Extrude = Checked(*request.Extrude, ExtrudeRange, "--extrude");
-        if (request.Fps) product.Fps = Checked(*request.Fps, FpsRange, "--fps");
+        if (request.Extrude) product.Extrude = CheckedWhole(*request.Extrude, ExtrudeRange, "--extrude");
+        if (request.Fps) product.Fps = CheckedWhole(*request.Fps, FpsRange, "--fps");
         product.PowerOfTwo = request.PowerOfTwo;
     } else if (request.Listing) {
         product.Kind = TProductKind::Listing;
         product.Json = request.Json;
     } else if (IsAnimation(product.Format)) {
         product.Kind = TProductKind::Animation;
-        if (request.Fps) product.Fps = Checked(*request.Fps, FpsRange, "--fps");
+        if (request.Fps) product.Fps = CheckedWhole(*request.Fps, FpsRange, "--fps");
     }
     if (request.Transparent && !FormatInfo(product.Format).SeeThrough)
         throw EUsage("--transparent goes with --format " + SeeThroughNames() + ", or --sheet");
-    product.TransparentRuns = request.Transparent;
+    // Sheets are made for engines, which want no black box around a sprite.
+    product.TransparentRuns = request.Transparent || (request.Sheet && !request.Opaque);
     return product;
+}
+
+std::uint32_t CheckedWhole(double value, const TRange& range, const char* option)
+{
+    if (!(value >= range.Least && value <= range.Most && std::floor(value) == value))
+        throw EUsage(std::string(option) + " is a whole number from " + std::to_string(range.Least) + " to " +
+                     std::to_string(range.Most));
+    return static_cast<std::uint32_t>(value);
 }
 
 const TFormatInfo& FormatInfo(TPictureFormat format)

@@ -26,6 +26,7 @@ struct TRequest {
     bool Json = false;   // the listing as JSON
     std::string Format;  // "bmp", "png", "gif" or "apng"
     bool Transparent = false;
+    bool Opaque = false;  // of a sheet, which is see-through unless asked
     std::optional<double> Padding;
     std::optional<double> Fps;
     std::string Atlas;  // of a sheet: "hash", "aseprite", "godot" or "libgdx"
@@ -63,12 +64,13 @@ struct TAtlasInfo {
     const char* Title;  // as a person reads it: the format and who reads it
     const char* Extension;
     const char* Mime;
+    bool Timed;  // whether it carries the animation's rate; the others leave it to the engine's code
 };
 inline constexpr TAtlasInfo Atlases[] = {
-    {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", ".json", "application/json"},
-    {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)", ".json", "application/json"},
-    {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", ".tres", "text/plain"},
-    {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain"},
+    {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", ".json", "application/json", false},
+    {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)", ".json", "application/json", true},
+    {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", ".tres", "text/plain", true},
+    {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain", false},
 };
 const TAtlasInfo& AtlasInfo(TAtlasFormat format);
 // "hash, aseprite, godot or libgdx" with `last` "or".
@@ -97,3 +99,7 @@ struct TProduct {
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.
 TProduct CheckedProduct(const TRequest& request);
+
+// A whole number in the range, or EUsage in the core's words naming the
+// option: "--padding is a whole number from 0 to 1024". NaN is none.
+std::uint32_t CheckedWhole(double value, const TRange& range, const char* option);

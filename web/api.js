@@ -16,7 +16,8 @@
 //     -> {pictures: [NAME.png, its atlas], png, atlas, json, error, meaning}:
 //     atlas "hash" (the default, NAME.json), "aseprite" (NAME.json), "godot"
 //     (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
-//     too when it is JSON; NAME may hold folders
+//     too when it is JSON; NAME may hold folders; see-through unless
+//     transparent is false, as tirvane-cli --sheet is unless --opaque
 //   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name})
 //     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
 //     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders

@@ -18,9 +18,9 @@ cp "$samples/bouncing-ball.bam" "$work/ball.bam"
 "$makebam" "$work/twice.txt" "$work/twice.bam" || exit 1
 
 loaded() {  # loaded NAME OPTIONS...: what PixiJS makes of NAME's sheet
-    local name=$1 transparent=()
+    local name=$1 transparent=(-t)
     shift
-    [[ " $* " == *" -t "* ]] && transparent=(-t)
+    [[ " $* " == *" --opaque "* ]] && transparent=()
     rm -rf "$work/page" && mkdir "$work/page"
     "$cli" -q --sheet "$@" -o "$work/page" "$work/$name.bam" &&
         "$cli" -q -f png "${transparent[@]}" -o "$work/page/frames" "$work/$name.bam" || return
@@ -28,9 +28,9 @@ loaded() {  # loaded NAME OPTIONS...: what PixiJS makes of NAME's sheet
 }
 every_frame() { printf '{"frames":[%s],"animation":%s,"errors":[]}' "$(yes true | head -n "$1" | paste -sd,)" "$1"; }
 
-check "the sample, see-through: every texture its frame's picture, an animation of 8, no error" \
-    "$(every_frame 8)" "$(loaded ball -t)"
-check "frames alike, no padding, opaque: the same" "$(every_frame 16)" "$(loaded twice --padding 0)"
+check "the sample, see-through by default: every texture its frame's picture, an animation of 8, no error" \
+    "$(every_frame 8)" "$(loaded ball)"
+check "frames alike, no padding, opaque: the same" "$(every_frame 16)" "$(loaded twice --padding 0 --opaque)"
 
 # Frames of sizes that differ by odd and even amounts, one of no pixels, two
 # alike: the canvas is 6 x 5, and each frame's place on it is lost unless the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -23,6 +24,12 @@ TRequest Request(bool sheet, bool listing, std::string format, bool transparent,
 TRequest Json(TRequest request)
 {
     request.Json = true;
+    return request;
+}
+
+TRequest Opaque(TRequest request)
+{
+    request.Opaque = true;
     return request;
 }
 
@@ -69,20 +76,25 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         {Request(false, false, "gif", false, {}, 51), "--fps is a whole number from 1 to 50"},
         {Request(false, false, "gif", false, {}, 7.5), "--fps is a whole number from 1 to 50"},
         {Request(false, false, "png", false, {}, 10), "--fps goes with --sheet or --format gif or apng"},
-        {Request(true, false, "", false, {}, 24), "sheet png padding 1 fps 24"},
-        {Request(false, true, "gif", false, {}, 10), "--fps goes with --sheet or --format gif or apng"},
+        {Request(true, false, "", false, {}, 24), "sheet png see-through padding 1 fps 24"},
+        {Request(false, true, "", false, {}, 10), "--fps goes with --sheet or --format gif or apng"},
         {Request(true, false, "gif", false), "--sheet is a PNG picture: it goes with --format png or none"},
         {Request(false, false, "PNG", false), "--format is bmp, png, gif or apng, not \"PNG\""},
         {Request(true, false, "", true, 0), "sheet png see-through padding 0 fps 10"},
-        {Request(true, false, "png", false, 1024), "sheet png padding 1024 fps 10"},
+        {Request(true, false, "png", false, 1024), "sheet png see-through padding 1024 fps 10"},
+        {Opaque(Request(true, false, "", false)), "sheet png padding 1 fps 10"},
+        {Opaque(Request(true, false, "", true)), "--opaque and --transparent do not go together"},
+        {Opaque(Request(false, false, "png", false)), "--opaque goes with --sheet"},
         {Request(true, false, "bmp", false), "--sheet is a PNG picture: it goes with --format png or none"},
         {Request(true, false, "", false, -1), "--padding is a whole number from 0 to 1024"},
         {Request(true, false, "", false, 1025), "--padding is a whole number from 0 to 1024"},
         {Request(true, false, "", false, 1.5), "--padding is a whole number from 0 to 1024"},
+        {Request(true, false, "", false, std::nan("")), "--padding is a whole number from 0 to 1024"},
         {Request(true, false, "", false, 4294967297.0), "--padding is a whole number from 0 to 1024"},
         {Request(false, false, "", false, 1), "--padding goes with --sheet"},
         {Request(true, true, "", false), "--sheet and --list do not go together"},
-        {Request(false, true, "png", true), "listing png see-through padding 1 fps 10"},
+        {Request(false, true, "png", false), "--format and --list do not go together"},
+        {Request(false, true, "gif", false), "--format and --list do not go together"},
         {Request(false, true, "", true), "--transparent goes with --format png, gif or apng, or --sheet"},
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(c.request), c.outcome);

@@ -56,9 +56,12 @@ function compareSheet(tirvane, file, bytes) {
     const name = basename(file).replace(/\.[^.]*$/, "");
     for (const {name: atlas, extension} of tirvane.products.sheet.atlases) {
         const engine = atlas === "hash" ? {} : {atlas, extrude: 2, pot: true, fps: 12};
-        const web = tirvane.sheet(bytes, {name, transparent: true, padding: 2, ...engine});
+        // See-through by default, asked for, and opaque when asked.
+        const [seeThrough, cliSeeThrough] = {hash: [{}, []], godot: [{transparent: false}, ["--opaque"]]}[atlas] ??
+                                            [{transparent: true}, ["-t"]];
+        const web = tirvane.sheet(bytes, {name, padding: 2, ...seeThrough, ...engine});
         const options = atlas === "hash" ? [] : ["--atlas", atlas, "--extrude", "2", "--pot", "--fps", "12"];
-        const cli = native(file, "--sheet", "-t", "--padding", "2", ...options);
+        const cli = native(file, "--sheet", ...cliSeeThrough, "--padding", "2", ...options);
         const png = cli.files[`${name}.png`], text = cli.files[`${name}${extension}`];
         if (web.error !== cli.error) differ(file, `${atlas} sheet message ${web.error} against ${cli.error}`);
         if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.atlas !== text?.toString()))
