@@ -461,6 +461,24 @@ void MeasureEngineSheets(const std::string& cli, const fs::path& work)
     }
 }
 
+// The atlases of many small frames, each as it is written: every format
+// should cost about the same, in time and memory linear in the frames.
+void MeasureManyFrameAtlases(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nAtlases of many frames of 3 x 3: --sheet --atlas A, time and peak memory by the frame count.\n");
+    std::printf("%-8s %-10s %10s %14s\n", "frames", "atlas", "ms", "peak RSS MiB");
+    const fs::path sheets = work / "many-sheets";
+    const auto measure = [&](unsigned count, const char* atlas) {
+        const std::string input = AlternatingInput(work, "many-" + std::to_string(count) + ".bam", count,
+                                                   Stripes(3, 3, 1, 2, 1), Stripes(3, 3, 2, 1, 2));
+        const std::vector<std::string> sheet = {cli, "-q", "--sheet", "--atlas", atlas, "-o", sheets.string(), input};
+        std::printf("%-8u %-10s %10.0f %14.1f\n", count, atlas, BestRunSeconds(sheet, sheets, 3) * 1e3,
+                    PeakMiB(sheet, work));
+    };
+    for (const unsigned count : {8192u, 16384u, 32768u}) measure(count, "hash");  // the growth, shown by one
+    for (const char* atlas : {"hash", "aseprite", "godot", "libgdx"}) measure(65535, atlas);
+}
+
 // A collection: one folder of 200 small files, extracted one at a time and two at a time.
 void MeasureCollection(const std::string& cli, const fs::path& work)
 {
@@ -571,6 +589,7 @@ int main(int argc, char** argv)
         MeasurePng(cli, work);
         MeasureSheet(cli, work);
         MeasureEngineSheets(cli, work);
+        MeasureManyFrameAtlases(cli, work);
         MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
         MeasureCollection(cli, work);

@@ -83,6 +83,27 @@ for usage in "" "-o" "--frobnicate x.bam" "-o dir" "-j 0 x.bam" "--json x.bam" "
 done
 check "a usage error writes nothing" "" "$(ls "$work/dir" 2>/dev/null)"
 
+# Numbers refused in the core's words, whatever the text; a file named like
+# an option is told how to name it.
+while IFS='|' read -r name options said; do
+    eval "run $options -o \"\$work/dir\" \"\$work/ball.bam\""
+    check "$name" "2: tirvane-cli: $said" "$status: $(head -n 1 <<<"$err")"
+done <<'CASES'
+--padding that is no number|--sheet --padding x|--padding is a whole number from 0 to 1024
+--fps that is no number|-f gif --fps 1O|--fps is a whole number from 1 to 50
+--extrude that is no number|--sheet --extrude ''|--extrude is a whole number from 0 to 16
+--jobs that is no number|-j two|--jobs is a whole number from 1 to 1024
+--format with --list|--list -f gif|--format and --list do not go together
+--opaque without --sheet|--opaque|--opaque goes with --sheet
+CASES
+cp "$work/ball.bam" "$work/-dash.bam"
+(cd "$work" && "$cli" -o dir -dash.bam >/dev/null 2>"$work/err")
+check "a lone file named like an option: the hint" \
+    "tirvane-cli: -dash.bam reads as an option: name the file ./-dash.bam, or put -- before it" \
+    "$(sed -n 2p "$work/err")"
+(cd "$work" && "$cli" -q -o dashed -- -dash.bam)
+check "a file named like an option, after --" "0: $frames" "$?: $(ls "$work/dashed" | wc -l)"
+
 run -t -o "$work/dir" "$work/ball.bam"
 check "--transparent without png: status" "2: tirvane-cli: --transparent goes with --format png, gif or apng, or --sheet" \
     "$status: $(head -n 1 <<<"$err")"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The usage that README.md and docs/cli.md show is tirvane-cli --help's own,
 # as it prints it for a user whose home is /home/ann: they cannot drift apart.
+# Every sentence that refuses a command line stands in docs/cli.md's list.
 # Usage: usage_test.sh CLI README DOC...
 set -u
 cli=$1
@@ -14,4 +15,33 @@ for document in "$@"; do
                  inside { print }' "$document")
     check "$(basename "$document"): the usage is tirvane-cli --help's" "$help" "$shown"
 done
+# The first line of tirvane-cli's refusal of each command line, in backticks
+# in docs/cli.md.
+cli_doc=${*: -1}
+while read -r options; do
+    said=$(eval "\"\$cli\" $options -o /nonexistent/never x.bam" 2>&1 >/dev/null | head -n 1)
+    said=${said#tirvane-cli: }
+    listed=no
+    grep -qF -- "\`$said\`" "$cli_doc" && listed=yes
+    check "$(basename "$cli_doc") lists the refusal of $options: $said" yes "$listed"
+done <<'CASES'
+-f webp
+--sheet --atlas Godot
+-t
+--sheet -f gif
+--sheet --list
+--list -f png
+--json
+--padding 1
+--atlas hash
+--extrude 1
+--pot
+--opaque
+--sheet --opaque -t
+-f png --fps 5
+--sheet --padding x
+--sheet --extrude 17
+-f gif --fps 0
+-j 0
+CASES
 finish
