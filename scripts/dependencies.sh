@@ -70,3 +70,23 @@ prepare_32bit_wine() {
 }
 # To make the packages, and to check them.
 PACKAGE_PACKAGES=(dpkg-dev wixl msitools lintian desktop-file-utils man-db file)
+
+# Starts one of Wine's own 32-bit programs (cmd, told to exit with 3) in a new
+# prefix PREFIX, with a time limit. On some machines the emulated processor
+# cannot start any 32-bit Windows program, Wine's own included; then this
+# prints Wine's own words in one line and returns non-zero. Takes minutes.
+probe_32bit_wine() {  # probe_32bit_wine PREFIX
+    local prefix=$1 said status
+    [ -x /usr/lib/wine/wine ] || { echo "the 32-bit Wine (wine32:i386) is not installed"; return 1; }
+    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout 900 \
+        /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || { echo "wineboot could not make a prefix"; return 1; }
+    status=0
+    said=$(WINEPREFIX=$prefix timeout 600 /usr/lib/wine/wine cmd /c exit 3 2>&1 >/dev/null) || status=$?
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    [ "$status" -eq 3 ] && return 0
+    [ "$status" -eq 124 ] && { echo "cmd.exe did not end within 600 s"; return 1; }
+    # Its first error, or else the last thing it said.
+    grep -m 1 -E 'err:|wine:|could not' <<<"$said" || tail -n 1 <<<"${said:-cmd.exe ended with status $status}"
+    return 1
+}
