@@ -46,7 +46,7 @@ TExitCode ExtractOne(const TSettings& settings, const TInterruption& interruptio
     try {
         if (failure.empty()) ExtractBamFrames(input, settings.outputDirectory, options);
     } catch (const std::exception& caught) {
-        failure = ShownMessage(caught.what());
+        failure = MessageOf(caught);
     }
     if (!failure.empty() && !interruption.Caught()) std::fprintf(stderr, "%s\n", failure.c_str());
     const std::string written = Counted(pictures, settings) + " written to " + settings.outputDirectory;
@@ -68,7 +68,7 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
             // A file stopped part-way is not done: it counts as neither extracted nor failed.
             if (!ExtractBam(file.path, settings.outputDirectory, file, options).Stopped) reporter.FileDone(i, {});
         } catch (const std::exception& failure) {
-            if (!interruption.Caught()) reporter.FileDone(i, ShownMessage(failure.what()));
+            if (!interruption.Caught()) reporter.FileDone(i, MessageOf(failure));
         }
     };
     RunInParallel(

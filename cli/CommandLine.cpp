@@ -201,11 +201,8 @@ int RunCommandLine(const std::vector<std::string>& words, bool stderrIsTerminal)
     } catch (const ENameClash& clash) {
         std::fprintf(stderr, "tirvane-cli: %s\n", clash.what());
         return static_cast<int>(TExitCode::Usage);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s\n", ShownMessage(EOutOfMemory().what()).c_str());
-        return static_cast<int>(TExitCode::Failure);
-    } catch (const std::exception& failure) {  // before any file: the working directory, say
-        std::fprintf(stderr, "%s\n", ShownMessage(failure.what()).c_str());
+    } catch (const std::exception& failure) {  // before any file (the working directory, say), or memory
+        std::fprintf(stderr, "%s\n", MessageOf(failure).c_str());
         return static_cast<int>(TExitCode::Failure);
     }
 }

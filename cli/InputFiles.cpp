@@ -19,7 +19,7 @@ bool IsFolder(const std::string& input)
 }
 
 // The message of a failure that the standard library tells as an error code.
-std::string MessageOf(const std::error_code& error)
+std::string WalkFailure(const std::error_code& error)
 {
     return ShownMessage(InOutErrorMessage(FileServices::ErrorCode(error)));
 }
@@ -31,7 +31,7 @@ std::string OpeningFailure(const std::string& path)
     try {
         TCheckedFile::OpenForReading(path);
     } catch (const std::exception& failure) {
-        return ShownMessage(failure.what());
+        return MessageOf(failure);
     }
     return {};
 }
@@ -69,7 +69,7 @@ void Walk(const fs::path& folder, const fs::path& inside, std::vector<TFound>& f
         else if (IsAnimationFileName(Utf8(name.filename())) && !entry->is_directory(unknown))
             found.push_back({name, {}});
     }
-    if (error) found.push_back({inside, MessageOf(error)});
+    if (error) found.push_back({inside, WalkFailure(error)});
 }
 
 void AddFolder(const std::string& input, std::vector<TInputFile>& files)

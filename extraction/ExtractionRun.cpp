@@ -25,26 +25,19 @@ namespace {
 std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TRgbPalette& palette, const TProduct& product,
                                             std::vector<std::uint8_t>& png)
 {
-    if (product.Format == TPictureFormat::Bitmap) return EncodeBitmap(pixels);
-    png = EncodeFramePng(pixels, palette, product.TransparentRuns);
-    return png;
+    switch (product.Format) {
+    case TPictureFormat::Bitmap: return EncodeBitmap(pixels);
+    case TPictureFormat::Png: png = EncodeFramePng(pixels, palette, product.TransparentRuns); return png;
+    case TPictureFormat::Gif:
+    case TPictureFormat::AnimatedPng: break;
+    }
+    throw EProgramFault("frames of an animated format");
 }
 
 // The last part of a name with folders.
 std::string LastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
 
 bool StopRequested(const TRunOptions& options) { return options.StopRequested && options.StopRequested(); }
-
-// Whatever asked for the memory, its failure is the program's own message.
-template <class TWork>
-TRunOutcome OutOfMemoryTold(TWork work)
-{
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
-}
 
 // A run from the file into the directory, which is made first, so that it
 // is there even when the file turns out unreadable.
@@ -61,8 +54,13 @@ TRunOutcome OnFile(const std::string& fileName, const std::string& directory, TR
 std::unique_ptr<TAnimationWriter> AnimationWriter(TPictureFormat format, const TAnimationCanvas& canvas,
                                                   TByteOutput& out)
 {
-    if (format == TPictureFormat::Gif) return std::make_unique<TGifWriter>(canvas, out);
-    return std::make_unique<TAnimatedPngWriter>(canvas, out);
+    switch (format) {
+    case TPictureFormat::Gif: return std::make_unique<TGifWriter>(canvas, out);
+    case TPictureFormat::AnimatedPng: return std::make_unique<TAnimatedPngWriter>(canvas, out);
+    case TPictureFormat::Bitmap:
+    case TPictureFormat::Png: break;
+    }
+    throw EProgramFault("an animation of a still format");
 }
 
 // Every frame, each 1/fps s, into the writer of the product's format; false
@@ -161,10 +159,13 @@ std::string FramePictureName(unsigned frameNumber, TPictureFormat format)
 TRunOutcome ExtractBam(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink, const TRunOptions& options)
 {
     return OutOfMemoryTold([&] {
-        if (options.Product.Kind == TProductKind::Sheet) return ExtractSheet(input, entry.picture, sink, options);
-        if (options.Product.Kind == TProductKind::Animation)
-            return ExtractAnimation(input, entry.picture, sink, options);
-        return ExtractFrames(input, entry.folder, sink, options);
+        switch (options.Product.Kind) {
+        case TProductKind::Frames: return ExtractFrames(input, entry.folder, sink, options);
+        case TProductKind::Sheet: return ExtractSheet(input, entry.picture, sink, options);
+        case TProductKind::Animation: return ExtractAnimation(input, entry.picture, sink, options);
+        case TProductKind::Listing: break;
+        }
+        throw EProgramFault("a listing asked of a run, which ReadFrameTable makes");
     });
 }
 

@@ -1,39 +1,78 @@
 #include "Failures.h"
 
+#include <new>
 #include <utility>
+
+namespace {
+
+// The failures that are no file operation's, keyed beside the system's codes.
+constexpr int RangeFailure = -1;
+constexpr int OutOfMemoryFailure = -2;
+constexpr int NoDirectoryFailure = -3;
+
+struct TFailureRow {
+    int Code;
+    const char* Message;  // German, as the window shows it; null: "E/A-Fehler <code>"
+    const char* Meaning;  // in English, for readers who read no German
+};
+
+// Every failure the program names: its German message and what it means in
+// English, side by side. A code that is not here shows as "E/A-Fehler
+// <code>" and means that the file could not be read whole.
+// clang-format off
+constexpr TFailureRow FailureTable[] = {
+    {IoCode::FileNotFound,     "Datei nicht gefunden",                   "The file was not found."},
+    {IoCode::PathNotFound,     "Ungültiger Dateiname",                   "The file's name or folder is not valid."},
+    {IoCode::TooManyOpenFiles, "Zu viele geöffnete Dateien",             "Too many files are open at once: try again with fewer."},
+    {IoCode::AccessDenied,     "Dateizugriff verweigert",                "The file could not be opened: access was denied."},
+    {IoCode::ReadBeyondEnd,    "Versuch hinter dem Dateiende zu lesen",  "The file ends before its frames do: it is cut short, or it is not an animation file."},
+    {IoCode::DiskFull,         "Zu wenig Speicherplatz",                 "There is no room left to write the pictures."},
+    {IoCode::NegativeSeek,     nullptr,                                  "The file points to a place beyond 2 GB: it is damaged, or it is not an animation file."},
+    {RangeFailure,             "Fehler bei Bereichsprüfung",             "A frame is too large: its pixels would take more than 2 GB."},
+    {OutOfMemoryFailure,       "Zu wenig Arbeitsspeicher",               "The file needs more memory than the computer or the browser gives it."},
+    {NoDirectoryFailure,       "Das Verzeichnis kann nicht erstellt werden", "No folder was named to write the pictures into."},
+};
+// clang-format on
+constexpr const char* UnlistedMeaning = "The file could not be read whole.";
+
+const TFailureRow* RowOf(int code)
+{
+    for (const TFailureRow& row : FailureTable)
+        if (row.Code == code) return &row;
+    return nullptr;
+}
+
+std::string MessageOfCode(int code)
+{
+    const TFailureRow* row = RowOf(code);
+    return row != nullptr && row->Message != nullptr ? row->Message : "E/A-Fehler " + std::to_string(code);
+}
+
+std::string MeaningOfCode(int code)
+{
+    const TFailureRow* row = RowOf(code);
+    return row != nullptr ? row->Meaning : UnlistedMeaning;
+}
+
+}
 
 Exception::Exception(std::string message, std::string meaning)
     : message_(std::move(message)), meaning_(std::move(meaning))
 {
 }
 
-EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code), InOutErrorMeaning(code)), code_(code) {}
+EInOutError::EInOutError(int code) : Exception(MessageOfCode(code), MeaningOfCode(code)), code_(code) {}
 
 ERangeError::ERangeError(std::string meaning)
-    : Exception("Fehler bei Bereichsprüfung",
-                meaning.empty() ? "A frame is too large: its pixels would take more than 2 GB." : std::move(meaning))
+    : Exception(MessageOfCode(RangeFailure), meaning.empty() ? MeaningOfCode(RangeFailure) : std::move(meaning))
 {
 }
 
-EOutOfMemory::EOutOfMemory()
-    : Exception("Zu wenig Arbeitsspeicher", "The file needs more memory than the computer or the browser gives it.")
-{
-}
+EOutOfMemory::EOutOfMemory() : Exception(MessageOfCode(OutOfMemoryFailure), MeaningOfCode(OutOfMemoryFailure)) {}
 
-std::string InOutErrorMessage(int code)
-{
-    // clang-format off
-    switch (code) {
-    case IoCode::FileNotFound:     return "Datei nicht gefunden";
-    case IoCode::PathNotFound:     return "Ungültiger Dateiname";
-    case IoCode::TooManyOpenFiles: return "Zu viele geöffnete Dateien";
-    case IoCode::AccessDenied:     return "Dateizugriff verweigert";
-    case IoCode::ReadBeyondEnd:    return "Versuch hinter dem Dateiende zu lesen";
-    case IoCode::DiskFull:         return "Zu wenig Speicherplatz";
-    default:                       return "E/A-Fehler " + std::to_string(code);
-    }
-    // clang-format on
-}
+ENoDirectory::ENoDirectory() : Exception(MessageOfCode(NoDirectoryFailure), MeaningOfCode(NoDirectoryFailure)) {}
+
+std::string InOutErrorMessage(int code) { return MessageOfCode(code); }
 
 std::string ShownMessage(const std::string& message)
 {
@@ -43,24 +82,15 @@ std::string ShownMessage(const std::string& message)
     return message;
 }
 
-std::string InOutErrorMeaning(int code)
+std::string MessageOf(const std::exception& failure)
 {
-    // clang-format off
-    switch (code) {
-    case IoCode::FileNotFound:     return "The file was not found.";
-    case IoCode::PathNotFound:     return "The file's name or folder is not valid.";
-    case IoCode::TooManyOpenFiles: return "Too many files are open at once: try again with fewer.";
-    case IoCode::AccessDenied:     return "The file could not be opened: access was denied.";
-    case IoCode::ReadBeyondEnd:    return "The file ends before its frames do: it is cut short, or it is not an animation file.";
-    case IoCode::DiskFull:         return "There is no room left to write the pictures.";
-    case IoCode::NegativeSeek:     return "The file points to a place beyond 2 GB: it is damaged, or it is not an animation file.";
-    default:                       return "The file could not be read whole.";
-    }
-    // clang-format on
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return ShownMessage(EOutOfMemory().Message());
+    return ShownMessage(failure.what());
 }
 
 std::string MeaningOf(const std::exception& failure)
 {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return EOutOfMemory().Meaning();
     const auto* own = dynamic_cast<const Exception*>(&failure);
-    return own != nullptr ? own->Meaning() : "The file could not be read whole.";
+    return own != nullptr ? own->Meaning() : UnlistedMeaning;
 }

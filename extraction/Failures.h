@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 
 class Exception : public std::exception {
@@ -41,6 +42,13 @@ public:
     EOutOfMemory();
 };
 
+// The output directory has no name to be made under.
+class ENoDirectory : public Exception {
+public:
+    ENoDirectory();
+};
+
+// The codes the program names; the operating system's others show as "E/A-Fehler <code>".
 namespace IoCode {
 constexpr int FileNotFound = 2;
 constexpr int PathNotFound = 3;
@@ -52,17 +60,30 @@ constexpr int DiskFull = 101;
 constexpr int NegativeSeek = 131;
 }
 
-// The German text of an EInOutError code, and what it means in English.
+// The German text of an EInOutError code.
 std::string InOutErrorMessage(int code);
-std::string InOutErrorMeaning(int code);
-
-// The meaning of any failure caught: its own, or for one not of the
-// program's own (none should reach a user), that the file was not read whole.
-std::string MeaningOf(const std::exception& failure);
 
 // The text a user is shown for a failure: the message, with a period appended
 // when its last character sorts after '.'.
 std::string ShownMessage(const std::string& message);
+
+// Of any failure caught, the shown message and the meaning: its own, or for
+// memory that could not be had, EOutOfMemory's, wherever it was asked for;
+// for another not of the program's own (none should reach a user), its text
+// and that the file was not read whole.
+std::string MessageOf(const std::exception& failure);
+std::string MeaningOf(const std::exception& failure);
+
+// What `work` returns; memory that it cannot have is EOutOfMemory.
+template <class TWork>
+auto OutOfMemoryTold(TWork work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
 
 // The choices of a run do not go together: refused before anything is read.
 class EUsage : public Exception {

@@ -46,9 +46,9 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
 {
     if (paths.size() == 1 && !paths.front().empty() && paths.front().find('/') == std::string::npos) {
-        std::vector<TLayoutEntry> alone{{paths.front(), paths.front(), "", "", ""}};
+        std::vector<TLayoutEntry> alone{{.path = paths.front(), .inside = paths.front()}};
         LayOut(alone, TNameRules::Windows);
-        return {{paths.front(), paths.front(), "", "", alone.front().folder}};
+        return {{.path = paths.front(), .inside = paths.front(), .picture = alone.front().folder}};
     }
     // A file chosen alone, or a folder with the animation files found in it.
     struct TInput {
@@ -73,10 +73,10 @@ std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
     }
     std::vector<TLayoutEntry> entries;
     for (TInput& input : inputs) {
-        if (!input.folder) entries.push_back({input.name, input.name, "", "", ""});
+        if (!input.folder) entries.push_back({.path = input.name, .inside = input.name});
         std::sort(input.found.begin(), input.found.end());  // as tirvane-cli walks a folder
         for (const std::filesystem::path& inside : input.found)
-            entries.push_back({input.name + "/" + Utf8(inside), Utf8(inside), "", "", ""});
+            entries.push_back({.path = input.name + "/" + Utf8(inside), .inside = Utf8(inside)});
     }
     LayOut(entries, TNameRules::Windows);
     return entries;

@@ -171,7 +171,8 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
 // largest frame, centred in it.
 TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheetLayout& layout, std::uint32_t fps)
 {
-    TAtlas atlas{name, name + ".png", layout.Width, layout.Height, 1, 1, fps, {}};
+    TAtlas atlas{
+        .Name = name, .Image = name + ".png", .SheetWidth = layout.Width, .SheetHeight = layout.Height, .Fps = fps};
     for (const TBamFrameEntry& entry : frames.Entries) {
         atlas.CanvasWidth = std::max<std::uint32_t>(atlas.CanvasWidth, entry.Width);
         atlas.CanvasHeight = std::max<std::uint32_t>(atlas.CanvasHeight, entry.Height);

@@ -179,7 +179,7 @@ int TApplication::Run()
 
 void TApplication::ShowException(const std::exception& failure)
 {
-    ::MessageBoxW(mainWindow, Wide(ShownMessage(failure.what())).c_str(), Wide(Title).c_str(), MB_ICONERROR | MB_OK);
+    ::MessageBoxW(mainWindow, Wide(MessageOf(failure)).c_str(), Wide(Title).c_str(), MB_ICONERROR | MB_OK);
 }
 
 bool TOpenDialog::Execute()

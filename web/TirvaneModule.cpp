@@ -36,7 +36,7 @@ TJson Failure(const std::exception* failure = nullptr)
 {
     if (failure == nullptr) return {{"error", nullptr}, {"meaning", nullptr}};
     const std::string meaning = MeaningOf(*failure);
-    return {{"error", ShownMessage(failure->what())}, {"meaning", meaning.empty() ? TJson(nullptr) : TJson(meaning)}};
+    return {{"error", MessageOf(*failure)}, {"meaning", meaning.empty() ? TJson(nullptr) : TJson(meaning)}};
 }
 
 // What `work` answers, merged into `answer`; or the core's refusal, or the
@@ -49,10 +49,7 @@ TJson Answered(TJson answer, TWork work)
         answer.update(Failure());
     } catch (const EUsage& usage) {
         return {{"refused", usage.Message()}};
-    } catch (const std::bad_alloc&) {
-        const EOutOfMemory outOfMemory;
-        answer.update(Failure(&outOfMemory));
-    } catch (const std::exception& caught) {
+    } catch (const std::exception& caught) {  // memory that could not be had too
         answer.update(Failure(&caught));
     }
     return answer;
@@ -208,7 +205,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
     TFrameTable table;
     if (inputMissing) {
         const EOutOfMemory outOfMemory;
-        table.Failure = ShownMessage(outOfMemory.what());
+        table.Failure = MessageOf(outOfMemory);
         table.Meaning = outOfMemory.Meaning();
     } else {
         TCheckedFile file = TCheckedFile::OverBytes(input);

@@ -35,7 +35,7 @@ TFrameTable ReadFrameTable(const std::string& fileName, const std::function<bool
         return table;
     } catch (const std::exception& failure) {
         TFrameTable table;
-        table.Failure = ShownMessage(failure.what());
+        table.Failure = MessageOf(failure);
         table.Meaning = MeaningOf(failure);
         return table;
     }
@@ -47,12 +47,8 @@ TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first, unsigned last,
     TFrameTable table;
     try {
         Decode(input, table, first, last, stopRequested);
-    } catch (const std::bad_alloc&) {
-        const EOutOfMemory outOfMemory;
-        table.Failure = ShownMessage(outOfMemory.what());
-        table.Meaning = outOfMemory.Meaning();
-    } catch (const std::exception& failure) {
-        table.Failure = ShownMessage(failure.what());
+    } catch (const std::exception& failure) {  // memory that could not be had too
+        table.Failure = MessageOf(failure);
         table.Meaning = MeaningOf(failure);
     }
     return table;

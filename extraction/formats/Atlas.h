@@ -19,14 +19,14 @@ struct TAtlasFrame {
 };
 
 struct TAtlas {
-    std::string Name;   // the animation's: its file's name without the extension
-    std::string Image;  // the sheet's file name, beside the atlas
+    std::string Name{};   // the animation's: its file's name without the extension
+    std::string Image{};  // the sheet's file name, beside the atlas
     std::uint32_t SheetWidth = 1;
     std::uint32_t SheetHeight = 1;
     std::uint32_t CanvasWidth = 1;
     std::uint32_t CanvasHeight = 1;
     std::uint32_t Fps = 10;
-    std::vector<TAtlasFrame> Frames;  // in order
+    std::vector<TAtlasFrame> Frames{};  // in order
 };
 
 // JSON hash, as PixiJS and Phaser load a texture atlas: frames keyed "1",

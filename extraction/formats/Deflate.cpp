@@ -16,13 +16,11 @@ public:
 
 std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes)
 {
-    try {
+    return OutOfMemoryTold([&] {
         TGrowingOutput out;
         TDeflateStream stream(out);
         stream.Write(bytes);
         stream.Finish();
         return std::move(out.Bytes);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
+    });
 }

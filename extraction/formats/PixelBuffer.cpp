@@ -19,11 +19,7 @@ void Reserve(std::unique_ptr<std::uint8_t[]>& block, std::size_t& capacity, std:
     if (size <= capacity) return;
     block.reset();
     capacity = 0;
-    try {
-        block.reset(new std::uint8_t[size]);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
+    OutOfMemoryTold([&] { block.reset(new std::uint8_t[size]); });
     capacity = size;
     if (size >= LargeBufferBytes) PreferLargePages(block.get(), size);
 }

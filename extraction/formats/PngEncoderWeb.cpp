@@ -8,13 +8,11 @@
 
 std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture)
 {
-    try {
+    return OutOfMemoryTold([&] {
         std::vector<std::uint8_t> png;
         PutPngHeader(png, picture.Width, picture.Height, picture.Colours, picture.TransparentIndex0);
         PutChunk(png, "IDAT", Deflate(Scanlines(picture.Indices, picture.Width, picture.Height, picture.Width)));
         PutChunk(png, "IEND", {});
         return png;
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
+    });
 }

@@ -20,6 +20,6 @@ void EnsureDirectory(std::filesystem::path directory)
 
 void EnsureOutputDirectory(const std::string& path)
 {
-    if (path.empty()) throw Exception("Das Verzeichnis kann nicht erstellt werden");
+    if (path.empty()) throw ENoDirectory();
     EnsureDirectory(PathOf(path));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -38,7 +39,11 @@ TEST(Failures, EachFailureHasItsMessageAndItsMeaning)
         EXPECT_EQ(MeaningOf(c.failure), c.meaning) << c.message;
     }
     EXPECT_EQ(EInOutError(100).ErrorCode(), 100);
-    EXPECT_EQ(MeaningOf(std::bad_alloc()), "The file could not be read whole.");
+    // Memory that could not be had, wherever it was asked for, is the program's own failure.
+    EXPECT_EQ(MessageOf(std::bad_alloc()), "Zu wenig Arbeitsspeicher.");
+    EXPECT_EQ(MeaningOf(std::bad_alloc()), "The file needs more memory than the computer or the browser gives it.");
+    EXPECT_EQ(MeaningOf(std::runtime_error("none of ours")), "The file could not be read whole.");
+    EXPECT_EQ(ENoDirectory().Message(), "Das Verzeichnis kann nicht erstellt werden");
 }
 
 TEST(Failures, ShownMessageAppendsAPeriodAfterCharactersThatSortAfterIt)
