@@ -162,8 +162,7 @@ int TApplication::Run()
 
 void TApplication::ShowException(const std::exception& failure)
 {
-    QMessageBox box(QMessageBox::Critical, ToQt(Title), ToQt(MessageOf(failure)), QMessageBox::Ok,
-                    mainWindow);
+    QMessageBox box(QMessageBox::Critical, ToQt(Title), ToQt(MessageOf(failure)), QMessageBox::Ok, mainWindow);
     box.exec();
 }
 
