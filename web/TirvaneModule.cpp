@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -111,13 +112,17 @@ TJson PicturesAnswered()
     return answered;
 }
 
-// The kind of product a request asks for: "frames", "sheet" or "animation".
-TProductKind KindOf(const nlohmann::json& asked)
+// The kind of product a request asks for: "frames", "sheet" or "animation";
+// nothing for another.
+std::optional<TProductKind> KindOf(const nlohmann::json& asked)
 {
-    const std::string kind = asked.value("kind", "frames");
+    if (!asked.contains("kind")) return TProductKind::Frames;
+    if (!asked["kind"].is_string()) return std::nullopt;
+    const std::string kind = asked["kind"].get<std::string>();
+    if (kind == "frames") return TProductKind::Frames;
     if (kind == "sheet") return TProductKind::Sheet;
     if (kind == "animation") return TProductKind::Animation;
-    return TProductKind::Frames;
+    return std::nullopt;
 }
 
 // Where the pictures go, as a layout entry: the frames into "folder", a
@@ -163,11 +168,13 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
 // "animation", "name", "format", "transparent", "fps"}. Answers {"pictures":
 // [{"name", "at", "size"}] of the pictures in order (1.bmp, ...; NAME.png and
 // its atlas; NAME.gif or NAME.png; or none), "error", "meaning"}, or
-// {"refused"}.
+// {"refused"}; another kind answers {"wrongType"}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneMake(const char* request)
 {
     const nlohmann::json asked = nlohmann::json::parse(request);
-    const TProductKind kind = KindOf(asked);
+    const std::optional<TProductKind> known = KindOf(asked);
+    if (!known) return Answer({{"wrongType", "kind " + asked["kind"].dump() + " is not frames, sheet or animation"}});
+    const TProductKind kind = *known;
     TRunOptions options;
     TLayoutEntry entry;
     try {

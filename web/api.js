@@ -73,6 +73,7 @@ async function createTirvane() {
     }
 
     function refusedOr(answer) {
+        if (answer.wrongType !== undefined) throw new TypeError(answer.wrongType);
         if (answer.refused !== undefined) throw new RangeError(answer.refused);
         return answer;
     }
@@ -153,4 +154,5 @@ async function createTirvane() {
     };
 }
 
-if (typeof module === "object" && module.exports) module.exports = {createTirvane};
+// createTirvaneModule, the bare module under the API, for its own tests.
+if (typeof module === "object" && module.exports) module.exports = {createTirvane, createTirvaneModule};

@@ -11,7 +11,13 @@
 
 namespace {
 
+// What a failure of the deflate's JavaScript means: -1, memory that a typed
+// array could not have (a RangeError); -2, a fault, such as a module made
+// without its deflate.
+constexpr int OutOfMemory = -1;
+
 // The streams under way, by number; each gathers its pieces until taken.
+// Returns its number, or -1 or -2.
 // clang-format off
 EM_JS(int, DeflateOpen, (), {
     if (!Module.tirvaneDeflateStreams) Module.tirvaneDeflateStreams = {next: 1};
@@ -21,19 +27,19 @@ EM_JS(int, DeflateOpen, (), {
     try {
         streams[id] = {pieces, stream: Module["deflate"]((piece) => pieces.push(piece))};
     } catch (e) {
-        return 0;
+        return e instanceof RangeError ? -1 : -2;
     }
     return id;
 });
 
 // Pushes the bytes; returns how many compressed bytes wait to be taken, or
-// -1 when memory ran out.
+// -1 or -2.
 EM_JS(double, DeflatePush, (int id, const std::uint8_t* data, std::size_t length, bool last), {
     const held = Module.tirvaneDeflateStreams[id];
     try {
         held.stream.push(HEAPU8.subarray(data, data + length), last);
     } catch (e) {
-        return -1;
+        return e instanceof RangeError ? -1 : -2;
     }
     return held.pieces.reduce((sum, piece) => sum + piece.length, 0);
 });
@@ -52,6 +58,13 @@ EM_JS(void, DeflateClose, (int id), {
 });
 // clang-format on
 
+// Raises what a failed call of the deflate's JavaScript means.
+void RaiseFailure(double failure)
+{
+    if (failure == OutOfMemory) throw EOutOfMemory();
+    throw EProgramFault("the module's deflate failed: it was made without one, or its stream broke");
+}
+
 }
 
 struct TDeflateStream::TState {
@@ -62,7 +75,7 @@ struct TDeflateStream::TState {
     void Push(std::span<const std::uint8_t> bytes, bool last)
     {
         const double waiting = DeflatePush(id, bytes.data(), bytes.size(), last);
-        if (waiting < 0) throw EOutOfMemory();
+        if (waiting < 0) RaiseFailure(waiting);
         if (waiting == 0) return;
         taken.resize(static_cast<std::size_t>(waiting));
         DeflateTake(id, taken.data());
@@ -72,7 +85,7 @@ struct TDeflateStream::TState {
 
 TDeflateStream::TDeflateStream(TByteOutput& out) : state_(new TState{&out, DeflateOpen(), {}})
 {
-    if (state_->id == 0) throw EOutOfMemory();
+    if (state_->id < 0) RaiseFailure(state_->id);
 }
 
 TDeflateStream::~TDeflateStream() { DeflateClose(state_->id); }

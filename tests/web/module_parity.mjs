@@ -15,7 +15,7 @@ import * as reference from "./reference.mjs";
 
 const [moduleFile, cli, fflateDir, ...inputs] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
-const {createTirvane} = require(resolve(moduleFile));
+const {createTirvane, createTirvaneModule} = require(resolve(moduleFile));
 const {unzlibSync} = require(resolve(fflateDir));
 const work = mkdtempSync(join(tmpdir(), "tirvane-parity-"));
 const differences = [];
@@ -277,6 +277,35 @@ if (unnamed !== 1) differ("paths that name no file", `${unnamed} entries for "" 
 const windows = tirvane.layout(["in/CON.bam", "in/x..bam", "in/x.bam", "in/a:b.bam"]).entries;
 if (JSON.stringify(windows.map((e) => e.folder)) !== JSON.stringify([null, null, null, "x"]))
     differ("names Windows refuses", JSON.stringify(windows));
+// The bare module names what is wrong with its own call, and says out of
+// memory only when memory ran out: a kind it does not make is a TypeError,
+// and a deflate that is missing or breaks is a fault, not a want of memory.
+if (sample) {
+    const bytes = readFileSync(sample);
+    const make = (core, request) => {
+        const at = core._TirvaneInput(bytes.length);
+        core.HEAPU8.set(bytes, at);
+        const answer = JSON.parse(core.ccall("TirvaneMake", "string", ["string"], [JSON.stringify(request)]));
+        core._TirvaneRelease();
+        return answer.wrongType ?? answer.error;
+    };
+    const broken = (onPiece) => ({push: () => { throw new TypeError("not a stream"); }, onPiece});
+    const outcomes = [
+        make(await createTirvaneModule({}), {kind: "frames", format: "png"}),
+        make(await createTirvaneModule({deflate: broken}), {kind: "frames", format: "png"}),
+        make(await createTirvaneModule({deflate: () => { throw new RangeError("no memory"); }}),
+             {kind: "frames", format: "png"}),
+        make(await createTirvaneModule({}), {kind: "Frames"}),
+    ];
+    const expected = [
+        "program fault: the module's deflate failed: it was made without one, or its stream broke.",
+        "program fault: the module's deflate failed: it was made without one, or its stream broke.",
+        "Zu wenig Arbeitsspeicher.",
+        'kind "Frames" is not frames, sheet or animation',
+    ];
+    if (JSON.stringify(outcomes) !== JSON.stringify(expected))
+        differ("the bare module", `says ${JSON.stringify(outcomes)}`);
+}
 rmSync(work, {recursive: true, force: true});
 for (const line of differences) console.log(line);
 console.log(`${files.length} files and ${layouts.length} layouts compared, ${differences.length} differences`);
