@@ -39,18 +39,6 @@ std::string FormatHelp()
            ": one animated picture";
 }
 
-// "png, gif or apng": the formats whose runs can be see-through.
-std::string SeeThroughHelp()
-{
-    std::vector<std::string> names;
-    for (const TFormatInfo& info : Formats)
-        if (info.SeeThrough) names.push_back(info.Name);
-    std::string listed;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        listed += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    return listed;
-}
-
 std::string AtlasHelp()
 {
     return "with --sheet: the atlas for an engine, " + AtlasNames("or") + " (default " +
@@ -118,7 +106,7 @@ struct TParser {
         app.add_flag("--json", request.Json, "with --list: the listing as JSON");
         app.add_option("-f,--format", request.Format, FormatHelp())->option_text("FORMAT");
         app.add_flag("-t,--transparent", request.Transparent,
-                     "with " + SeeThroughHelp() + ": runs see-through, palette pixels opaque (as on a sheet)");
+                     "with " + SeeThroughNames() + ": runs see-through, palette pixels opaque (as on a sheet)");
         app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet, runs see-through, and its atlas for each file");
         app.add_flag("--opaque", request.Opaque, "with --sheet: runs black, as in the bitmaps");
         app.add_option("--padding", padding,

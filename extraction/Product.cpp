@@ -33,15 +33,6 @@ TAtlasFormat AtlasNamed(const std::string& name)
 
 bool IsAnimation(TPictureFormat format) { return FormatInfo(format).Kind == TProductKind::Animation; }
 
-// The formats whose runs can be see-through: "png, gif or apng".
-std::string SeeThroughNames()
-{
-    std::vector<std::string> names;
-    for (const TFormatInfo& info : Formats)
-        if (info.SeeThrough) names.push_back(info.Name);
-    return Listed(names, "or");
-}
-
 nlohmann::ordered_json RangeJson(const TRange& range)
 {
     return {{"least", range.Least}, {"most", range.Most}, {"default", range.Default}};
@@ -153,4 +144,13 @@ std::string ProductTableJson()
                          {"extrude", RangeJson(ExtrudeRange)},
                          {"frameNumbers", RangeJson(FrameNumbers)}};
     return table.dump();
+}
+
+// The formats whose runs can be see-through: "png, gif or apng".
+std::string SeeThroughNames()
+{
+    std::vector<std::string> names;
+    for (const TFormatInfo& info : Formats)
+        if (info.SeeThrough) names.push_back(info.Name);
+    return Listed(names, "or");
 }

@@ -80,6 +80,9 @@ std::string AtlasNames(const char* last);
 // sentence lists them: "bmp, png, gif or apng" with `last` "or".
 std::string FormatNames(TProductKind kind, const char* last);
 
+// The formats whose runs can be see-through: "png, gif or apng".
+std::string SeeThroughNames();
+
 // The whole table as JSON text: the formats, the limits and defaults.
 std::string ProductTableJson();
 
