@@ -5,10 +5,12 @@
 #include "SpriteSheet.h"
 #include "TestFiles.h"
 #include "formats/Atlas.h"
+#include "formats/JsonWriter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -204,6 +206,51 @@ TEST(SheetLayout, RingsAndPowerOfTwoSidesStayOnTheSheet)
             EXPECT_TRUE(power(layout.Width) && power(layout.Height)) << layout.Width << " x " << layout.Height;
         }
         EXPECT_LE(std::max(layout.Width, layout.Height), 2 * std::min(layout.Width, layout.Height) + 2 * gap);
+    }
+}
+
+// The atlases and the listing keep their bytes as they are written in
+// pieces: the text is what nlohmann's dump made of the same document,
+// escapes and bytes that are not UTF-8 included, indented or compact.
+TEST(JsonWriter, WritesTheTextNlohmannDumpsForTheDocument)
+{
+    using TJson = nlohmann::ordered_json;
+    const std::string odd = "caf\xe9 \"q\" \\ \t\n\x01\x7f \xc3\x9c";
+    TJson many = TJson::array();
+    for (unsigned n = 0; n < 30000; ++n) many.push_back(n);  // more than a piece of 64 KiB
+    const TJson document = {{"frames", TJson::object()},
+                            {"empty", TJson::array()},
+                            {"many", many},
+                            {odd, {{"n", 4294967295u}, {"t", true}, {"f", false}, {"z", nullptr}, {"s", odd}}}};
+    for (const auto layout : {TJsonWriter::TLayout::Indented, TJsonWriter::TLayout::Compact}) {
+        std::string text;
+        TStringOutput out(text);
+        TJsonWriter json(out, layout);
+        json.BeginObject();
+        json.Key("frames").BeginObject();
+        json.EndObject();
+        json.Key("empty").BeginArray();
+        json.EndArray();
+        json.Key("many").BeginArray();
+        for (unsigned n = 0; n < 30000; ++n) json.Number(n);
+        json.EndArray();
+        json.Key(odd).BeginObject();
+        json.Key("n").Number(4294967295u);
+        json.Key("t").Bool(true);
+        json.Key("f").Bool(false);
+        json.Key("z").Null();
+        json.Key("s").String(odd);
+        json.EndObject();
+        json.EndObject();
+        json.Finish();
+        const bool indented = layout == TJsonWriter::TLayout::Indented;
+        const std::string dumped =
+            document.dump(indented ? 2 : -1, ' ', false, TJson::error_handler_t::replace) + (indented ? "\n" : "");
+        // Where they part, briefly: a diff of the whole would take minutes.
+        const std::size_t at =
+            std::mismatch(text.begin(), text.end(), dumped.begin(), dumped.end()).first - text.begin();
+        EXPECT_EQ(text.substr(at, 40), dumped.substr(at, 40)) << "they part at byte " << at;
+        EXPECT_EQ(text.size(), dumped.size());
     }
 }
 
