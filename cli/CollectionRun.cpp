@@ -35,30 +35,11 @@ void EndIfInterrupted(const TInterruption& interruption, const std::string& fini
 
 }
 
-// On this thread: a thread of its own would cost more than a small file.
-TExitCode ExtractOne(const TSettings& settings, const TInterruption& interruption)
+TExitCode ExtractAll(const TSettings& settings, const TLaidOutFiles& laidOut, const TInterruption& interruption)
 {
-    std::uint64_t pictures = 0;
-    TRunOptions options = Options(settings, 1, interruption);
-    options.PictureWritten = [&](std::uint64_t) { ++pictures; };
-    const std::string& input = settings.inputs.front();
-    std::string failure = NotRegularFailure(input);
-    try {
-        if (failure.empty()) ExtractBamFrames(input, settings.outputDirectory, options);
-    } catch (const std::exception& caught) {
-        failure = MessageOf(caught);
-    }
-    if (!failure.empty() && !interruption.Caught()) std::fprintf(stderr, "%s\n", failure.c_str());
-    const std::string written = Counted(pictures, settings) + " written to " + settings.outputDirectory;
-    EndIfInterrupted(interruption, written);
-    if (!failure.empty()) return TExitCode::Failure;
-    if (!settings.quiet) std::printf("%s\n", written.c_str());
-    return TExitCode::Success;
-}
-
-TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& files, const TInterruption& interruption)
-{
-    TReporter reporter(files, settings.stderrIsTerminal && !settings.quiet);
+    const std::vector<TInputFile>& files = laidOut.files;
+    const bool toldAlone = laidOut.alone && settings.product.Kind == TProductKind::Frames;
+    TReporter reporter(files, settings.stderrIsTerminal && !settings.quiet, toldAlone);
     TRunOptions options = Options(settings, files.size(), interruption);
     options.PictureWritten = [&](std::uint64_t bytes) { reporter.PictureWritten(bytes); };
     const auto extract = [&](std::size_t i) {
@@ -76,6 +57,7 @@ TExitCode ExtractAll(const TSettings& settings, const std::vector<TInputFile>& f
     reporter.Finish();
     const std::string summary = reporter.Summary(settings);
     EndIfInterrupted(interruption, summary);
-    if (!settings.quiet) std::printf("%s\n", summary.c_str());
-    return reporter.AnyFailed() ? TExitCode::Failure : TExitCode::Success;
+    const bool failed = reporter.AnyFailed();
+    if (!settings.quiet && !(toldAlone && failed)) std::printf("%s\n", summary.c_str());
+    return failed ? TExitCode::Failure : TExitCode::Success;
 }

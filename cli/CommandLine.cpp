@@ -144,11 +144,7 @@ TExitCode Run(const TSettings& settings)
     const TInterruption interruption;
     if (settings.product.Kind == TProductKind::Listing)
         return ListAll(settings, FindInputFiles(settings), interruption);
-    if (IsSingleFile(settings) && settings.product.Kind == TProductKind::Frames)
-        return ExtractOne(settings, interruption);
-    std::vector<TInputFile> files = FindInputFiles(settings);
-    LayOut(files, NativeNameRules);
-    return ExtractAll(settings, files, interruption);
+    return ExtractAll(settings, LaidOutInputFiles(settings), interruption);
 }
 
 constexpr const char* UsageLine = "Usage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)";

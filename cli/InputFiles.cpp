@@ -98,11 +98,6 @@ std::string NotRegularFailure(const std::string& path)
     return "it is not a regular file";
 }
 
-bool IsSingleFile(const TSettings& settings)
-{
-    return settings.inputs.size() == 1 && !IsFolder(settings.inputs.front());
-}
-
 std::string InputFailure(const std::string& input)
 {
     const std::string notRegular = NotRegularFailure(input);
@@ -119,4 +114,19 @@ std::vector<TInputFile> FindInputFiles(const TSettings& settings)
             files.push_back({.path = input, .inside = Utf8(PathOf(input).filename()), .failure = InputFailure(input)});
     }
     return files;
+}
+
+TLaidOutFiles LaidOutInputFiles(const TSettings& settings)
+{
+    TLaidOutFiles laidOut{FindInputFiles(settings)};
+    laidOut.alone = settings.inputs.size() == 1 && laidOut.files.size() == 1 && !IsFolder(settings.inputs.front());
+    if (!laidOut.alone) {
+        LayOut(laidOut.files, NativeNameRules);
+        return laidOut;
+    }
+    TInputFile& file = laidOut.files.front();
+    LayOutAlone(file, NativeNameRules);
+    if (file.failure.empty() && file.picture.empty() && settings.product.Kind != TProductKind::Frames)
+        file.failure = UnusableNameFailure;
+    return laidOut;
 }

@@ -13,15 +13,21 @@
 // failed before any work.
 using TInputFile = TLayoutEntry;
 
-// One file that is not a folder: its bitmaps go straight into the output
-// directory, as they always did.
-bool IsSingleFile(const TSettings& settings);
-
 // Every file of the INPUTs. Folders are searched with their subfolders, in
 // sorted order, for names ending in ".bam" in any case; links to folders are
 // not followed. A folder or subfolder that cannot be read is an entry with
 // its failure, where its files would stand.
 std::vector<TInputFile> FindInputFiles(const TSettings& settings);
+
+// The files of FindInputFiles laid out by the core's rules. One INPUT that
+// is no folder is a file chosen alone: its frames go straight into the
+// output directory, as the window puts them; its sheet or animation, named
+// after it, fails when its name cannot be one.
+struct TLaidOutFiles {
+    std::vector<TInputFile> files;
+    bool alone = false;
+};
+TLaidOutFiles LaidOutInputFiles(const TSettings& settings);
 
 // Why an INPUT that is no folder cannot be extracted, empty when it can:
 // one that is no regular file (a pipe would wait for a writer for ever) is

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress)
-    : files_(files), showProgress_(showProgress), outcomes_(files.size())
+TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress, bool alone)
+    : files_(files), showProgress_(showProgress), alone_(alone), outcomes_(files.size())
 {
 }
 
@@ -38,7 +38,7 @@ std::vector<std::string> TReporter::FailureLines(bool pastUnfinished)
     const std::lock_guard lock(mutex_);
     for (; reported_ < outcomes_.size() && (outcomes_[reported_] || pastUnfinished); ++reported_) {
         const std::optional<std::string>& failure = outcomes_[reported_];
-        if (failure && !failure->empty()) lines.push_back(files_[reported_].path + ": " + *failure);
+        if (failure && !failure->empty()) lines.push_back(alone_ ? *failure : files_[reported_].path + ": " + *failure);
     }
     return lines;
 }
@@ -65,8 +65,9 @@ void TReporter::Finish()
 std::string TReporter::Summary(const TSettings& settings) const
 {
     const std::lock_guard lock(mutex_);
-    return std::to_string(counts_.succeeded) + " of " + std::to_string(files_.size()) +
-           " files extracted: " + Counted(counts_.pictures, settings) + " written to " + settings.outputDirectory;
+    const std::string written = Counted(counts_.pictures, settings) + " written to " + settings.outputDirectory;
+    if (alone_) return written;
+    return std::to_string(counts_.succeeded) + " of " + std::to_string(files_.size()) + " files extracted: " + written;
 }
 
 bool TReporter::AnyFailed() const

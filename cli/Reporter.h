@@ -20,7 +20,9 @@ std::string Counted(std::uint64_t written, const TSettings& settings);
 
 class TReporter {
 public:
-    TReporter(const std::vector<TInputFile>& files, bool showProgress);
+    // alone: one file's frames, told as the window tells them: a failure by
+    // its message alone, and a summary without the count of files.
+    TReporter(const std::vector<TInputFile>& files, bool showProgress, bool alone);
 
     // From any thread.
     void PictureWritten(std::uint64_t bytes);               // or a sheet
@@ -32,7 +34,8 @@ public:
     // After the last Tick: the failure lines still due, also those behind a
     // file that never ended, and the progress line cleared.
     void Finish();
-    // "S of N files extracted: B bitmaps written to DIR" (or pictures, or sheets)
+    // "S of N files extracted: B bitmaps written to DIR" (or pictures, or
+    // sheets); alone, "B bitmaps written to DIR"
     std::string Summary(const TSettings& settings) const;
     bool AnyFailed() const;
 
@@ -50,6 +53,7 @@ private:
 
     const std::vector<TInputFile>& files_;
     const bool showProgress_;
+    const bool alone_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
     mutable std::mutex mutex_;

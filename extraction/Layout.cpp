@@ -43,12 +43,20 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
     }
 }
 
+void LayOutAlone(TLayoutEntry& entry, TNameRules rules)
+{
+    std::vector<TLayoutEntry> alone{entry};
+    LayOut(alone, rules);
+    entry.folder.clear();
+    entry.picture = alone.front().picture;
+}
+
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
 {
     if (paths.size() == 1 && !paths.front().empty() && paths.front().find('/') == std::string::npos) {
-        std::vector<TLayoutEntry> alone{{.path = paths.front(), .inside = paths.front()}};
-        LayOut(alone, TNameRules::Windows);
-        return {{.path = paths.front(), .inside = paths.front(), .picture = alone.front().folder}};
+        TLayoutEntry alone{.path = paths.front(), .inside = paths.front()};
+        LayOutAlone(alone, TNameRules::Windows);
+        return {alone};
     }
     // A file chosen alone, or a folder with the animation files found in it.
     struct TInput {

@@ -32,13 +32,17 @@ constexpr const char* UnusableNameFailure = "its name cannot be a folder name";
 // two folders are equal with case folded: one file system would merge them.
 void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules);
 
+// One file chosen alone: its frames, and nothing else, go into the output
+// folder itself (folder ""), whatever its name; its sheet or animation is
+// still named after it (picture), "" when its name cannot be one.
+void LayOutAlone(TLayoutEntry& entry, TNameRules rules);
+
 // The layout of the web page's files, each given as a name alone ("walk.bam")
 // or as a folder's name, '/' and the path inside it ("sprites/orc/walk.BAM"),
 // in tirvane-cli's order: the inputs as they came, each folder's animation
 // files sorted by path, other files and paths that name no file ("",
-// "sprites/") left out. The frames of one file chosen alone, and nothing
-// else, go into the output folder itself (folder ""); its sheet or
-// animation is still named after it.
+// "sprites/") left out. One file's name without a folder is laid out
+// alone.
 std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths);
 
 // The output folder joined with a relative path from the layout, proven to

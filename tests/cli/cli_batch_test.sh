@@ -124,6 +124,18 @@ else
         "$status ${err//$'\n'/ } $(cd parent/out && find . -name 1.bmp | LC_ALL=C sort | xargs)"
 fi
 check "hostile names: nothing written beside the output folder" "$before" "$(beside_output)"
+# A file chosen alone: its frames in the output folder itself, whatever its
+# name; its sheet or animation is named after it, so its name must be one.
+alone() {  # alone DIR ARGS...: the status and the files made in alone/DIR
+    run -o "alone/$1" "${@:2}"
+    printf '%s %s; ' "$status" "$(ls "alone/$1" 2>/dev/null | xargs)"
+}
+check "a file alone: its frames in the output folder, whatever its name, its sheet and animation named after it" \
+    "0 1.bmp 2.bmp 3.bmp 4.bmp 5.bmp 6.bmp 7.bmp 8.bmp; 0 x.json x.png; 0 x.gif; " \
+    "$(alone frames hostile/..bam)$(alone sheet --sheet hostile/x.bam)$(alone gif -f gif hostile/x.bam)"
+run -o alone/refused --sheet hostile/..bam
+check "a file alone whose name cannot be a sheet's: refused, nothing made" \
+    "1 hostile/..bam: its name cannot be a folder name no" "$status $err $([ -e alone/refused ] && echo yes || echo no)"
 cp "$sample" meeting/Ball.bam
 cp "$sample" meeting/ball.BAM
 run -o parent/meeting meeting

@@ -32,6 +32,7 @@ check "default directory's files" "$frames" "$(ls "$work/home/Windows/Desktop/Wo
 run -o "$work/o" "$work/missing.bam"
 check "missing file status" 1 "$status"
 check "missing file message" "Datei nicht gefunden." "$err"
+check "a missing file makes no output directory" "no" "$([ -e "$work/o" ] && echo yes || echo no)"
 
 head -c 1100 "$work/ball.bam" >"$work/cut.bam"
 run -o "$work/o" "$work/cut.bam"

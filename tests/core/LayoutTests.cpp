@@ -93,6 +93,26 @@ TEST(Layout, AFailureBeforeTheLayoutIsKeptAndGetsNoFolder)
     EXPECT_EQ(entries[1].folder, "walk");
 }
 
+TEST(Layout, AFileAloneHasItsFramesInTheOutputFolderAndItsPictureNamedAfterIt)
+{
+    const struct {
+        const char* inside;
+        TNameRules rules;
+        const char* failure;
+        const char* picture;
+    } cases[] = {
+        {"walk.bam", TNameRules::Posix, "", "walk"}, {"walk.x.BAM", TNameRules::Windows, "", "walk.x"},
+        {"...bam", TNameRules::Posix, "", ""},       {"CON.bam", TNameRules::Windows, "", ""},
+        {"CON.bam", TNameRules::Posix, "", "CON"},   {"walk.bam", TNameRules::Posix, "Datei nicht gefunden.", ""}};
+    for (const auto& c : cases) {
+        TLayoutEntry entry{.path = "in", .inside = c.inside, .failure = c.failure};
+        LayOutAlone(entry, c.rules);
+        EXPECT_EQ(entry.folder, "") << c.inside;
+        EXPECT_EQ(entry.picture, c.picture) << c.inside;
+        EXPECT_EQ(entry.failure, c.failure) << c.inside;  // frames need no name of it
+    }
+}
+
 // "path -> folder" for each entry, or the clash.
 std::string Chosen(const std::vector<std::string>& paths)
 {
