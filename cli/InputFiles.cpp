@@ -18,20 +18,35 @@ bool IsFolder(const std::string& input)
     return fs::is_directory(PathOf(input), error);
 }
 
-// The message of a failure that the standard library tells as an error code.
-std::string WalkFailure(const std::error_code& error)
+// A failure as an entry keeps it.
+struct TFailure {
+    std::string message{};
+    std::string meaning{};
+};
+
+TFailure Told(const std::exception& failure) { return {MessageOf(failure), MeaningOf(failure)}; }
+
+// "it is not a regular file" for a pipe, a device or a socket: one would
+// wait for a writer for ever. None for a regular file, and for a path whose
+// type cannot be told.
+TFailure NotRegularFailure(const fs::path& path)
 {
-    return ShownMessage(InOutErrorMessage(FileServices::ErrorCode(error)));
+    std::error_code error;
+    const fs::file_type type = fs::status(path, error).type();
+    if (type == fs::file_type::not_found || type == fs::file_type::regular || type == fs::file_type::none) return {};
+    return {"it is not a regular file"};
 }
 
 // A file that cannot be opened fails with the message of its code, before
 // a folder is made for it.
-std::string OpeningFailure(const std::string& path)
+TFailure InputFailure(const std::string& input)
 {
+    const TFailure notRegular = NotRegularFailure(PathOf(input));
+    if (!notRegular.message.empty()) return notRegular;
     try {
-        TCheckedFile::OpenForReading(path);
+        TCheckedFile::OpenForReading(input);
     } catch (const std::exception& failure) {
-        return MessageOf(failure);
+        return Told(failure);
     }
     return {};
 }
@@ -39,19 +54,18 @@ std::string OpeningFailure(const std::string& path)
 // A found entry that is no regular file (a broken link, a pipe, a device)
 // fails before it is opened. A name that Windows maps to a device is the
 // layout's to refuse, by its name.
-std::string FoundFileFailure(const fs::path& path)
+TFailure FoundFileFailure(const fs::path& path)
 {
     if (!IsUsableName(Utf8(fs::path(path.filename()).replace_extension()), NativeNameRules)) return {};
     std::error_code error;
-    if (fs::status(path, error).type() == fs::file_type::not_found)
-        return ShownMessage(InOutErrorMessage(IoCode::FileNotFound));
-    return NotRegularFailure(Utf8(path));
+    if (fs::status(path, error).type() == fs::file_type::not_found) return Told(EInOutError(IoCode::FileNotFound));
+    return NotRegularFailure(path);
 }
 
 // An animation file found in a folder, or a subfolder that cannot be read.
 struct TFound {
-    fs::path inside;      // relative to the folder
-    std::string failure;  // of a subfolder
+    fs::path inside;   // relative to the folder
+    TFailure failure;  // of a subfolder
 };
 
 // Every entry named as an animation file is taken, whatever it is, so that
@@ -69,7 +83,7 @@ void Walk(const fs::path& folder, const fs::path& inside, std::vector<TFound>& f
         else if (IsAnimationFileName(Utf8(name.filename())) && !entry->is_directory(unknown))
             found.push_back({name, {}});
     }
-    if (error) found.push_back({inside, WalkFailure(error)});
+    if (error) found.push_back({inside, Told(EInOutError(FileServices::ErrorCode(error)))});
 }
 
 void AddFolder(const std::string& input, std::vector<TInputFile>& files)
@@ -81,37 +95,29 @@ void AddFolder(const std::string& input, std::vector<TInputFile>& files)
     for (const TFound& each : found) {
         const fs::path shown = (PathOf(input) / each.inside).make_preferred();
         const std::u8string inside = each.inside.generic_u8string();
-        const std::string failure = each.failure.empty() ? FoundFileFailure(shown) : each.failure;
+        const TFailure failure = each.failure.message.empty() ? FoundFileFailure(shown) : each.failure;
         files.push_back({.path = each.inside.empty() ? input : Utf8(shown),
                          .inside = std::string(inside.begin(), inside.end()),
-                         .failure = failure});
+                         .failure = failure.message,
+                         .meaning = failure.meaning});
     }
 }
 
-}
-
-std::string NotRegularFailure(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_type type = fs::status(PathOf(path), error).type();
-    if (type == fs::file_type::not_found || type == fs::file_type::regular || type == fs::file_type::none) return {};
-    return "it is not a regular file";
-}
-
-std::string InputFailure(const std::string& input)
-{
-    const std::string notRegular = NotRegularFailure(input);
-    return notRegular.empty() ? OpeningFailure(input) : notRegular;
 }
 
 std::vector<TInputFile> FindInputFiles(const TSettings& settings)
 {
     std::vector<TInputFile> files;
     for (const std::string& input : settings.inputs) {
-        if (IsFolder(input))
+        if (IsFolder(input)) {
             AddFolder(input, files);
-        else
-            files.push_back({.path = input, .inside = Utf8(PathOf(input).filename()), .failure = InputFailure(input)});
+            continue;
+        }
+        const TFailure failure = InputFailure(input);
+        files.push_back({.path = input,
+                         .inside = Utf8(PathOf(input).filename()),
+                         .failure = failure.message,
+                         .meaning = failure.meaning});
     }
     return files;
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 // path: the INPUT, or a file found in it; inside: the file's name, or its
-// path relative to the folder INPUT; failure: the shown message, when it
-// failed before any work.
+// path relative to the folder INPUT; failure and meaning: the shown message
+// and what it means, when it failed before any work.
 using TInputFile = TLayoutEntry;
 
 // Every file of the INPUTs. Folders are searched with their subfolders, in
@@ -28,13 +28,3 @@ struct TLaidOutFiles {
     bool alone = false;
 };
 TLaidOutFiles LaidOutInputFiles(const TSettings& settings);
-
-// Why an INPUT that is no folder cannot be extracted, empty when it can:
-// one that is no regular file (a pipe would wait for a writer for ever) is
-// refused before it is opened, and one that cannot be opened fails with the
-// message of its code.
-std::string InputFailure(const std::string& input);
-
-// "it is not a regular file" for a pipe, a device or a socket; empty for a
-// regular file, and for a path whose type cannot be told.
-std::string NotRegularFailure(const std::string& path);

@@ -16,6 +16,7 @@ TFrameTable List(const TInputFile& file, const std::function<bool()>& stopReques
     if (file.failure.empty()) return ReadFrameTable(file.path, stopRequested);
     TFrameTable failed;
     failed.Failure = file.failure;
+    failed.Meaning = file.meaning;
     return failed;
 }
 

@@ -32,8 +32,8 @@ struct TRunOptions {
     // an animation then leaves nothing.
     std::function<bool()> StopRequested;
     // Only these frames, as one picture of a file is downloaded from a page.
-    unsigned FirstFrame = 1;
-    unsigned LastFrame = 65535;
+    unsigned FirstFrame = FrameNumbers.Least;
+    unsigned LastFrame = FrameNumbers.Most;
 };
 
 struct TRunOutcome {

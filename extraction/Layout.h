@@ -21,6 +21,7 @@ struct TLayoutEntry {
     std::string inside{};   // its path inside the folder it was found in, '/' between names; its name when chosen alone
     std::string folder{};   // its frames' folder relative to the output folder, '/' between names
     std::string failure{};  // why it is not extracted, when it is not
+    std::string meaning{};  // the failure's meaning in English, when it has one
     std::string picture{};  // its sheet's or animation's path relative to the output folder, without extension;
                             // "" for a name alone that cannot be one
 };

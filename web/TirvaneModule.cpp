@@ -197,8 +197,8 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneMake(const char* request)
     return Answer(answer);
 }
 
-// As tirvane-cli --list --json says of one file, without its name, and the
-// failure's "meaning"; with "first" and "last", of those frames alone.
+// As tirvane-cli --list --json says of one file, without its name; with
+// "first" and "last", of those frames alone.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
 {
     const nlohmann::json asked = nlohmann::json::parse(request);
@@ -223,11 +223,6 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
     TJsonWriter json(out, TJsonWriter::TLayout::Compact);
     json.BeginObject();
     WriteFrameTableFields(json, table);
-    json.Key("meaning");
-    if (table.Meaning.empty())
-        json.Null();
-    else
-        json.String(table.Meaning);
     json.EndObject();
     json.Finish();
     return answerText.c_str();

@@ -30,7 +30,7 @@ TFrameTable ReadFrameTable(const std::string& fileName, const std::function<bool
 {
     try {
         TCheckedFile input = TCheckedFile::OpenForReading(fileName);
-        TFrameTable table = ReadFrameTable(input, 1, 65535, stopRequested);
+        TFrameTable table = ReadFrameTable(input, FrameNumbers.Least, FrameNumbers.Most, stopRequested);
         input.Close();
         return table;
     } catch (const std::exception& failure) {
@@ -77,9 +77,13 @@ void WriteFrameTableFields(TJsonWriter& json, const TFrameTable& table)
         json.EndObject();
     }
     json.EndArray();
-    json.Key("error");
-    if (table.Failure.empty())
-        json.Null();
-    else
-        json.String(table.Failure);
+    const auto textOrNull = [&](const char* key, const std::string& text) {
+        json.Key(key);
+        if (text.empty())
+            json.Null();
+        else
+            json.String(text);
+    };
+    textOrNull("error", table.Failure);
+    textOrNull("meaning", table.Meaning);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BamFile.h"
+#include "Product.h"
 #include "formats/JsonWriter.h"
 
 #include <functional>
@@ -29,9 +30,10 @@ TFrameTable ReadFrameTable(const std::string& fileName, const std::function<bool
 // Only frames first to last are decoded and listed: a reader may go through
 // a long file a part at a time.
 TFrameTable ReadFrameTable(
-    TCheckedFile& input, unsigned first = 1, unsigned last = 65535,
+    TCheckedFile& input, unsigned first = FrameNumbers.Least, unsigned last = FrameNumbers.Most,
     const std::function<bool()>& stopRequested = [] { return false; });
 
 // Into an open JSON object: frameCount, paletteOffset, frameEntriesOffset
-// (null without a header), frames, and error (null without a failure).
+// (null without a header), frames, error and meaning (null without a
+// failure, and meaning without one).
 void WriteFrameTableFields(TJsonWriter& json, const TFrameTable& table);

@@ -170,11 +170,12 @@ check "list writes nothing, not even a folder" "no" "$([ -e listed ] || [ -e hom
 
 run --list --json walk.bam missing.bam
 check "json: status" 1 "$status"
-check "json: the fields of each file" "walk.bam 8 120 24 8 [1, 31, 25, 1144] None | missing.bam None None None 0 Datei nicht gefunden." \
+check "json: the fields of each file, a failure with its meaning" \
+    "walk.bam 8 120 24 8 [1, 31, 25, 1144] None None | missing.bam None None None 0 Datei nicht gefunden. The file was not found." \
     "$(python3 -c '
 import json, sys
 print(" | ".join(" ".join(str(x) for x in [f["file"], f["frameCount"], f["paletteOffset"], f["frameEntriesOffset"],
-      len(f["frames"])] + ([[v for v in f["frames"][0].values()]] if f["frames"] else []) + [f["error"]])
+      len(f["frames"])] + ([[v for v in f["frames"][0].values()]] if f["frames"] else []) + [f["error"], f["meaning"]])
       for f in json.load(sys.stdin)))' <<<"$out")"
 
 # The progress line only on a terminal, rewritten in place and cleared at the end.

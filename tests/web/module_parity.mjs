@@ -46,9 +46,7 @@ function compareFrames(tirvane, file, bytes) {
 function compareListing(tirvane, file, bytes) {
     const [listed] = JSON.parse(spawnSync(cli, ["--list", "--json", file], {encoding: "utf8"}).stdout);
     delete listed.file;
-    const {meaning, ...web} = tirvane.list(bytes);  // the module's listing also says what a failure means
-    if (JSON.stringify(web) !== JSON.stringify(listed)) differ(file, "listing differs");
-    if ((meaning === null) !== (listed.error === null)) differ(file, `listing's meaning ${meaning} for ${listed.error}`);
+    if (JSON.stringify(tirvane.list(bytes)) !== JSON.stringify(listed)) differ(file, "listing differs");
 }
 
 // Each atlas format, its text byte for byte, the sheet pixel for pixel.
