@@ -30,13 +30,38 @@ std::string NotEmpty(const std::string& value) { return value.empty() ? "must no
 // "bmp (24-bit bitmaps) or png; or gif or apng: one animated picture", from the table.
 std::string FormatHelp()
 {
-    std::string frames;
+    std::vector<std::string> frames;
     for (const TFormatInfo& info : Formats)
         if (info.Kind == TProductKind::Frames)
-            frames += (frames.empty() ? "" : " or ") + std::string(info.Name) +
-                      (info.Format == TPictureFormat::Bitmap ? " (24-bit bitmaps)" : "");
-    return "what each frame becomes: " + frames + "; or " + FormatNames(TProductKind::Animation, "or") +
+            frames.push_back(info.Name + (*info.Note == '\0' ? "" : " (" + std::string(info.Note) + ")"));
+    return "what each frame becomes: " + Listed(frames, "or") + "; or " + FormatNames(TProductKind::Animation, "or") +
            ": one animated picture";
+}
+
+// What each product's files are named, from the tables.
+std::string Description()
+{
+    std::vector<std::string> stills, animations, animated, atlases, engines;
+    for (const TFormatInfo& info : Formats) {
+        if (info.Kind == TProductKind::Frames && info.Format != TProduct{}.Format) stills.push_back(info.Extension);
+        if (info.Kind != TProductKind::Animation) continue;
+        animations.push_back("-f " + std::string(info.Name));
+        animated.push_back("NAME" + std::string(info.Extension));
+    }
+    for (const TAtlasInfo& info : Atlases) {
+        if (std::string(info.Extension) == AtlasInfo(TProduct{}.Atlas).Extension) continue;
+        atlases.push_back("NAME" + std::string(info.Extension));
+        engines.push_back(info.Name);
+    }
+    const char* frame = FormatInfo(TProduct{}.Format).Extension;
+    return "Writes every frame of each animation file as a picture, 1" + std::string(frame) + ", 2" + frame +
+           ", ... (or " + Listed(stills, "or") + "),\nor with --sheet all of them in one sprite sheet, NAME" +
+           FormatInfo(TPictureFormat::Png).Extension + ", with its atlas, NAME" +
+           AtlasInfo(TProduct{}.Atlas).Extension + "\n(" + Listed(atlases, "or") + " for --atlas " +
+           Listed(engines, "or") + "),\nor with " + Listed(animations, "or") + " one animated picture, " +
+           Listed(animated, "or") +
+           ".\nA folder stands for the .bam files in it and its subfolders; with several files\n"
+           "each gets a folder (or a sheet) of its own in the output directory.";
 }
 
 std::string AtlasHelp()
@@ -73,13 +98,7 @@ double Number(const std::string& text)
 constexpr TRange JobsRange{1, 1024, 1};
 
 struct TParser {
-    CLI::App app{"Writes every frame of each animation file as a picture, 1.bmp, 2.bmp, ... (or .png),\n"
-                 "or with --sheet all of them in one sprite sheet, NAME.png, with its atlas, NAME.json\n"
-                 "(NAME.tres or NAME.atlas for --atlas godot or libgdx),\n"
-                 "or with -f gif or -f apng one animated picture, NAME.gif or NAME.png.\n"
-                 "A folder stands for the .bam files in it and its subfolders; with several files\n"
-                 "each gets a folder (or a sheet) of its own in the output directory.",
-                 "tirvane-cli"};
+    CLI::App app{Description(), "tirvane-cli"};
     TSettings settings;
     TRequest request;
     std::string outputDirectory;

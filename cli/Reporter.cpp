@@ -7,16 +7,6 @@ TReporter::TReporter(const std::vector<TInputFile>& files, bool showProgress, bo
 {
 }
 
-std::string Counted(std::uint64_t written, const TSettings& settings)
-{
-    const TProduct& product = settings.product;
-    const char* noun = product.Kind == TProductKind::Sheet        ? "sheet"
-                       : product.Kind == TProductKind::Animation  ? "animation"
-                       : product.Format == TPictureFormat::Bitmap ? "bitmap"
-                                                                  : "picture";
-    return std::to_string(written) + " " + noun + (written == 1 ? "" : "s");
-}
-
 void TReporter::PictureWritten(std::uint64_t bytes)
 {
     const std::lock_guard lock(mutex_);
@@ -65,7 +55,7 @@ void TReporter::Finish()
 std::string TReporter::Summary(const TSettings& settings) const
 {
     const std::lock_guard lock(mutex_);
-    const std::string written = Counted(counts_.pictures, settings) + " written to " + settings.outputDirectory;
+    const std::string written = Counted(counts_.pictures, settings.product) + " written to " + settings.outputDirectory;
     if (alone_) return written;
     return std::to_string(counts_.succeeded) + " of " + std::to_string(files_.size()) + " files extracted: " + written;
 }

@@ -15,9 +15,6 @@
 #include <string>
 #include <vector>
 
-// "1 bitmap", "8 bitmaps", "8 pictures" (PNG files), "2 sheets"
-std::string Counted(std::uint64_t written, const TSettings& settings);
-
 class TReporter {
 public:
     // alone: one file's frames, told as the window tells them: a failure by

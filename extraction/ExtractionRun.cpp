@@ -131,7 +131,7 @@ TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureS
     if (!sheet) return TRunOutcome{0, true};
     const TAtlasFormat format = options.Product.Atlas;
     const std::uint64_t size = sink.Put(
-        {{name + ".png", sheet->Png},
+        {{name + FormatInfo(options.Product.Format).Extension, sheet->Png},
          {name + AtlasInfo(format).Extension, [&](TByteOutput& out) { WriteAtlas(format, sheet->Atlas, out); }}});
     if (options.PictureWritten) options.PictureWritten(size);
     return TRunOutcome{1, false};

@@ -9,14 +9,6 @@
 
 namespace {
 
-std::string Listed(const std::vector<std::string>& names, const char* last)
-{
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? std::string(" ") + last + " " : ", ") + names[i];
-    return text;
-}
-
 TPictureFormat FormatNamed(const std::string& name)
 {
     for (const TFormatInfo& info : Formats)
@@ -101,6 +93,14 @@ const TAtlasInfo& AtlasInfo(TAtlasFormat format)
     throw EProgramFault("an atlas format without its row in the table");
 }
 
+std::string Listed(const std::vector<std::string>& words, const char* last)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? std::string(" ") + last + " " : ", ") + words[i];
+    return text;
+}
+
 std::string AtlasNames(const char* last)
 {
     std::vector<std::string> names;
@@ -116,6 +116,12 @@ std::string FormatNames(TProductKind kind, const char* last)
     return Listed(names, last);
 }
 
+std::string Counted(std::uint64_t count, const TProduct& product)
+{
+    const std::string noun = product.Kind == TProductKind::Sheet ? SheetNoun : FormatInfo(product.Format).Noun;
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::string ProductTableJson()
 {
     using TJson = nlohmann::ordered_json;
@@ -124,9 +130,12 @@ std::string ProductTableJson()
         formats.push_back({{"name", info.Name},
                            {"kind", info.Kind == TProductKind::Animation ? "animation" : "frames"},
                            {"title", info.Title},
+                           {"note", info.Note},
+                           {"noun", info.Noun},
                            {"extension", info.Extension},
                            {"mime", info.Mime},
-                           {"seeThrough", info.SeeThrough}});
+                           {"seeThrough", info.SeeThrough},
+                           {"compressed", info.Compressed}});
     TJson atlases = TJson::array();
     for (const TAtlasInfo& info : Atlases)
         atlases.push_back(
@@ -134,7 +143,9 @@ std::string ProductTableJson()
     const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
     const TJson table = {{"formats", formats},
                          {"sheet",
-                          {{"extension", png.Extension},
+                          {{"format", png.Name},
+                           {"noun", SheetNoun},
+                           {"extension", png.Extension},
                            {"mime", png.Mime},
                            {"atlases", atlases},
                            {"defaultAtlas", AtlasInfo(TProduct{}.Atlas).Name},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The limits and defaults of the choices that take a number, stated once.
 struct TRange {
@@ -18,6 +19,7 @@ constexpr TRange PaddingRange{0, 1024, 1};      // pixels between a sheet's fram
 constexpr TRange ExtrudeRange{0, 16, 0};        // times a sheet's frame's edge is repeated around it
 constexpr TRange FrameNumbers{1, 65535, 1};     // the format counts frames in 16 bits
 constexpr std::uint32_t MostSheetSide = 16384;  // what current graphics processors load as one texture
+constexpr const char* SheetNoun = "sheet";      // of one sheet with its atlas, as a count names it
 
 // The choices as the user made them, unchecked; a choice not made is empty.
 struct TRequest {
@@ -44,15 +46,20 @@ struct TFormatInfo {
     TPictureFormat Format;
     TProductKind Kind;      // Frames: a picture of each frame; Animation: one picture of each file
     const char* Title;      // as a person reads it
+    const char* Note;       // said after the name where the name alone does not tell, or ""
+    const char* Noun;       // of one picture, as a count names it: "8 bitmaps"
     const char* Extension;  // with its dot
     const char* Mime;
     bool SeeThrough;  // whether runs can be see-through in it
+    bool Compressed;  // whether its bytes are compressed already, so that a ZIP only stores them
 };
 inline constexpr TFormatInfo Formats[] = {
-    {"bmp", TPictureFormat::Bitmap, TProductKind::Frames, "BMP", ".bmp", "image/bmp", false},
-    {"png", TPictureFormat::Png, TProductKind::Frames, "PNG", ".png", "image/png", true},
-    {"gif", TPictureFormat::Gif, TProductKind::Animation, "GIF", ".gif", "image/gif", true},
-    {"apng", TPictureFormat::AnimatedPng, TProductKind::Animation, "animated PNG", ".png", "image/apng", true},
+    {"bmp", TPictureFormat::Bitmap, TProductKind::Frames, "BMP", "24-bit bitmaps", "bitmap", ".bmp", "image/bmp", false,
+     false},
+    {"png", TPictureFormat::Png, TProductKind::Frames, "PNG", "", "picture", ".png", "image/png", true, true},
+    {"gif", TPictureFormat::Gif, TProductKind::Animation, "GIF", "", "animation", ".gif", "image/gif", true, true},
+    {"apng", TPictureFormat::AnimatedPng, TProductKind::Animation, "animated PNG", "", "animation", ".png",
+     "image/apng", true, true},
 };
 const TFormatInfo& FormatInfo(TPictureFormat format);
 // A sheet is a PNG picture with its atlas, in the format of the engine
@@ -75,6 +82,9 @@ inline constexpr TAtlasInfo Atlases[] = {
 const TAtlasInfo& AtlasInfo(TAtlasFormat format);
 // "hash, aseprite, godot or libgdx" with `last` "or".
 std::string AtlasNames(const char* last);
+
+// Words as a sentence lists them: "a, b or c" with `last` "or".
+std::string Listed(const std::vector<std::string>& words, const char* last);
 
 // The names of the formats of a kind (all of them for Listing), as a
 // sentence lists them: "bmp, png, gif or apng" with `last` "or".
@@ -106,3 +116,7 @@ TProduct CheckedProduct(const TRequest& request);
 // A whole number in the range, or EUsage in the core's words naming the
 // option: "--padding is a whole number from 0 to 1024". NaN is none.
 std::uint32_t CheckedWhole(double value, const TRange& range, const char* option);
+
+// "1 bitmap", "8 bitmaps", "8 pictures" (PNG files), "2 sheets": what a
+// run of the product makes, counted.
+std::string Counted(std::uint64_t count, const TProduct& product);

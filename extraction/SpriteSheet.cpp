@@ -169,10 +169,13 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
 
 // Where each frame lies: on the sheet, and on the canvas, the box of the
 // largest frame, centred in it.
-TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheetLayout& layout, std::uint32_t fps)
+TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheetLayout& layout, const TProduct& product)
 {
-    TAtlas atlas{
-        .Name = name, .Image = name + ".png", .SheetWidth = layout.Width, .SheetHeight = layout.Height, .Fps = fps};
+    TAtlas atlas{.Name = name,
+                 .Image = name + FormatInfo(product.Format).Extension,
+                 .SheetWidth = layout.Width,
+                 .SheetHeight = layout.Height,
+                 .Fps = product.Fps};
     for (const TBamFrameEntry& entry : frames.Entries) {
         atlas.CanvasWidth = std::max<std::uint32_t>(atlas.CanvasWidth, entry.Width);
         atlas.CanvasHeight = std::max<std::uint32_t>(atlas.CanvasHeight, entry.Height);
@@ -262,7 +265,7 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
         if (differing->empty()) {
             const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
                                           FirstColours(RgbPalette(palette), highest + 1u), product.TransparentRuns};
-            return TSpriteSheet{EncodePng(picture), AtlasOf(name, frames, layout, product.Fps)};
+            return TSpriteSheet{EncodePng(picture), AtlasOf(name, frames, layout, product)};
         }
         // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.
         for (const std::size_t frame : *differing) {

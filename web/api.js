@@ -1,7 +1,8 @@
 // The API of tirvane.js, in Node and in a page alike:
 //   const tirvane = await createTirvane();
 //   tirvane.products -> {formats: [{name, kind: "frames" | "animation", title,
-//     extension, mime, seeThrough}], sheet: {..., atlases, defaultAtlas}, fps,
+//     note, noun, extension, mime, seeThrough, compressed}], sheet: {format,
+//     noun, extension, mime, atlases, defaultAtlas, mostSide}, fps,
 //     padding, extrude, frameNumbers}: the core's product table, each limit as
 //     {least, most, default}
 //   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder, first, last})

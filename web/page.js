@@ -61,6 +61,8 @@ const option = (value, text) => Object.assign(document.createElement("option"), 
 
 // What a ZIP holds unless chosen otherwise: PNG frames, runs see-through.
 const DefaultZipChoice = "png-transparent";
+// A frame downloaded alone: as tirvane-cli -f png -t writes it.
+const FrameFormat = "png";
 
 // The frames' formats, see-through too where it can be: "png-transparent".
 function frameChoices() {
@@ -179,6 +181,16 @@ async function add(chosen) {
     pump();
 }
 
+// A button for each animated format, as a card offers them.
+function animationButtons() {
+    return products.formats.filter((format) => format.kind === "animation").map(({name, title}) => {
+        const button = document.createElement("button");
+        Object.assign(button, {type: "button", className: "animate", textContent: `Download ${title}`});
+        button.dataset.format = name;
+        return button;
+    });
+}
+
 function makeCard(item) {
     Object.assign(item, {card: nextCard++, frames: [], sizes: new Set(), widest: 0, tallest: 0, page: 0, inView: false});
     const element = $("#card-template").content.firstElementChild.cloneNode(true);
@@ -187,6 +199,7 @@ function makeCard(item) {
     $(".card-zip-format", element).value = DefaultZipChoice;
     $(".atlas", element).replaceChildren(...products.sheet.atlases.map((atlas) => option(atlas.name, atlas.title)));
     $(".atlas", element).value = products.sheet.defaultAtlas;
+    $(".animations", element).replaceChildren(...animationButtons());
     offerRate($(".card-rate", element));
     $(".name bdi", element).textContent = item.shownName;
     $(".summary", element).textContent = "Waiting to be read…";
@@ -315,15 +328,15 @@ function frameEntry(item, frame) {
     const entry = document.createElement("li");
     const box = document.createElement("div");
     const save = document.createElement("button");
-    const file = `${item.name}-${frame.number}.png`;
+    const {extension, mime} = formatNamed(FrameFormat);
+    const file = `${item.name}-${frame.number}${extension}`;
     save.type = "button";
     save.className = "link";
-    save.textContent = `${frame.number}.png`;
+    save.textContent = `${frame.number}${extension}`;
     save.setAttribute("aria-label", `Download frame ${frame.number} as ${file}`);
     save.onclick = async () => {
-        const answer = await ask("frame", {card: item.card, frame: frame.number});
-        if (!answer.cancelled && !cardFailed(item, answer) && answer.picture)
-            download(file, answer.picture.bytes, formatNamed("png").mime);
+        const answer = await ask("frame", {card: item.card, frame: frame.number, format: FrameFormat});
+        if (!answer.cancelled && !cardFailed(item, answer) && answer.picture) download(file, answer.picture.bytes, mime);
         save.focus();
     };
     entry.append(box, save);

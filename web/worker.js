@@ -85,11 +85,11 @@ const requests = {
         }
         return {bitmaps};
     },
-    // One frame whole, as tirvane-cli -f png -t writes it.
-    frame: async (tirvane, {card, frame}) => {
+    // One frame whole, as tirvane-cli -f FORMAT -t writes it.
+    frame: async (tirvane, {card, frame, format}) => {
         const bytes = held.get(card);
         if (!bytes) return {cancelled: true};
-        const {pictures, error, meaning} = tirvane.extract(bytes, {format: "png", transparent: true, first: frame, last: frame});
+        const {pictures, error, meaning} = tirvane.extract(bytes, {format, transparent: true, first: frame, last: frame});
         return {picture: pictures[0], error, meaning};
     },
     release: async (tirvane, {card}) => {
@@ -126,7 +126,9 @@ const requests = {
         }
         if (Object.keys(entries).length === 0) return {zip: null, files: layout.entries.length, failures};
         // Bitmaps shrink well; PNG is compressed already.
-        const zip = tirvaneFflate.zipSync(entries, {level: choice === "bmp" ? 1 : 0});
+        const format = asked.sheet ? tirvane.products.sheet.format : asked.format;
+        const {compressed} = tirvane.products.formats.find(({name}) => name === format);
+        const zip = tirvaneFflate.zipSync(entries, {level: compressed ? 0 : 1});
         return {zip, files: layout.entries.length, failures};
     },
 };

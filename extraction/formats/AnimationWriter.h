@@ -18,7 +18,7 @@ struct TAnimationCanvas {
     TRgbPalette Colours{};
     bool TransparentIndex0 = false;
     unsigned FrameCount = 1;
-    std::uint32_t TicksPerSecond = 10;  // the unit of the frames' durations
+    std::uint32_t TicksPerSecond{};  // the unit of the frames' durations: the product's rate, which the caller gives
 };
 
 // A frame on the canvas: its indices fill Place, Place.Width a row, the top

@@ -256,6 +256,20 @@ function compareProductTable(tirvane) {
         const missing = formats.filter((format) => !new RegExp(`\\b${format.name}\\b`).test(text));
         if (missing.length > 0) differ("the product table", `${what} leaves out ${missing.map((f) => f.name)}`);
     }
+    // The help names each product's files, and notes a format as the table does.
+    const named = [...formats.filter(({kind}) => kind === "animation").map(({name, extension}) => [`-f ${name}`, `NAME${extension}`]).flat(),
+                   ...formats.filter(({note}) => note).map(({name, note}) => `${name} (${note})`),
+                   ...sheet.atlases.map(({extension}) => `NAME${extension}`), `NAME${sheet.extension}`];
+    const unsaid = named.filter((words) => !help.includes(words));
+    if (unsaid.length > 0) differ("the product table", `the help does not say ${unsaid}`);
+    // tirvane-cli counts what it made in the table's nouns.
+    const out = mkdtempSync(join(tmpdir(), "tirvane-nouns-"));
+    const products = [...formats.map(({name, noun}) => [["-f", name], noun]), [["--sheet"], sheet.noun]];
+    for (const [options, noun] of sample ? products : []) {
+        const said = spawnSync(cli, ["-o", out, ...options, sample], {encoding: "utf8"}).stdout;
+        if (!new RegExp(`\\b\\d+ ${noun}s? written to `).test(said)) differ("the product table", `${options} says ${said}`);
+    }
+    rmSync(out, {recursive: true, force: true});
 }
 
 // A canvas larger than a frame may be: refused, and the meaning names it.

@@ -170,6 +170,11 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
 
     // The animations: Chromium's own decoder composes every frame of both, and
     // each is the frame tirvane-cli -f png -t writes (the sample's frames fill the canvas).
+    const {createTirvane} = createRequire(import.meta.url)(join(dirname(resolve(pageFile)), "tirvane.js"));
+    const animated = (await createTirvane()).products.formats.filter(({kind}) => kind === "animation");
+    check("a card's animation buttons are the product table's animated formats",
+          animated.map(({name, title}) => `${name}: Download ${title}`),
+          await page.$$eval(".card .animate", (buttons) => buttons.map((b) => `${b.dataset.format}: ${b.textContent}`)));
     const animations = await downloadsOf(["ball.gif", "ball.png"], async () => {
         for (const button of await page.$$(".card .animate")) await button.click();
     });
