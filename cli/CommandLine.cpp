@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 
 #include "CollectionRun.h"
+#include "Documentation.h"
 #include "Failures.h"
 #include "InputFiles.h"
 #include "Interruption.h"
@@ -70,7 +71,7 @@ std::string AtlasHelp()
            AtlasInfo(TProduct{}.Atlas).Name + ")";
 }
 
-std::string RangeHelp(const TRange& range)
+std::string RangeText(const TRange& range)
 {
     return std::to_string(range.Least) + " to " + std::to_string(range.Most) + " (default " +
            std::to_string(range.Default) + ")";
@@ -83,7 +84,54 @@ std::string FpsHelp()
     for (const TAtlasInfo& info : Atlases)
         if (info.Timed) timed += (timed.empty() ? "" : " or ") + std::string(info.Name);
     return "with " + FormatNames(TProductKind::Animation, "or") + ", or --sheet's " + timed +
-           " atlas: N frames a second, " + RangeHelp(FpsRange);
+           " atlas: N frames a second, " + RangeText(FpsRange);
+}
+
+// The manual page's paragraphs that say more than the help.
+std::string FormatManual()
+{
+    return ".B bmp\n(24-bit bitmaps, the default) or\n.B png\n(indexed PNG files, lossless); or\n.B gif\nor\n.B apng\n"
+           "for one animated picture of each file,\n.IR NAME .gif\nor\n.IR NAME .png\n"
+           "(an animated PNG, whose first frame every PNG viewer shows), named as its\n"
+           "sheet would be. Its canvas is the box of the largest frame, each frame\n"
+           "centred in it, in the animation's own palette without loss, looping forever.\n"
+           "It is written as its frames are decoded, so memory holds a few frames, never\n"
+           "the canvas or the picture. A canvas of more than 2,147,483,647 bytes at 3 bytes\n"
+           "a pixel is refused with\n.BR \"Fehler bei Bereichsprüfung.\"";
+}
+
+constexpr const char* SheetManual =
+    "for each file one sprite sheet,\n.IR NAME .png,\n"
+    "holding every frame (frames alike share one place), and its atlas, which\n"
+    "says where each frame lies on the sheet and where on the animation's canvas,\n"
+    "the box of its largest frame, so that an engine plays it without jitter; NAME\n"
+    "is where the file's folder would be. The black of runs is see-through, as\nengines want it.";
+
+std::string AtlasManual()
+{
+    return "with\n.BR \\-\\-sheet :\nthe atlas for an engine:\n.B hash\n(the default),\n.IR NAME .json\n"
+           "in the JSON hash format that PixiJS and Phaser load;\n.BR aseprite ,\n.IR NAME .json\n"
+           "as Aseprite's data, with each frame's duration and the animation as a tag, for\n"
+           "Phaser's load.aseprite;\n.BR godot ,\n.IR NAME .tres,\na Godot 4 SpriteFrames resource;\n"
+           ".BR libgdx ,\n.IR NAME .atlas,\nlibGDX's text atlas, which Spine's runtimes read too.";
+}
+
+std::string FpsManual()
+{
+    return "with\n.B gif\nor\n.BR apng ,\nor with\n.B \\-\\-sheet\nfor the\n.B aseprite\nand\n.B godot\n"
+           "atlases, which carry a rate (the others leave it to the engine's code):\nN frames a second, " +
+           RangeText(FpsRange) +
+           ". A GIF counts hundredths of a\nsecond: frame k (from 0) lasts round(100(k+1)/N) \\- round(100k/N) of "
+           "them;\nan Aseprite atlas counts milliseconds in the same way.";
+}
+
+// compgen's choice of the names in a table: "-W 'bmp png gif apng'".
+template <class TRows>
+std::string WordsOf(const TRows& rows)
+{
+    std::string words;
+    for (const auto& row : rows) words += (words.empty() ? "" : " ") + std::string(row.Name);
+    return "-W '" + words + "'";
 }
 
 // The number a user wrote, or NaN for text that is none.
@@ -104,6 +152,27 @@ struct TParser {
     std::string outputDirectory;
     // The numbers as written: one that is none is refused in the core's words.
     std::optional<std::string> jobs, padding, fps, extrude;
+    // What the manual page and the completion say beside the help, in the help's order.
+    std::vector<std::pair<const CLI::Option*, TDocumentedOption>> documented;
+
+    void Document(const CLI::Option* option, std::string manual, std::string completion = {})
+    {
+        documented.push_back({option, {{}, option->get_option_text(), std::move(manual), std::move(completion)}});
+    }
+
+    // --generate: printed instead of any work, as --help is.
+    [[noreturn]] void Generate(const std::string& kind) const
+    {
+        std::vector<TDocumentedOption> options;
+        for (const auto& [option, documentation] : documented) {
+            options.push_back(documentation);
+            for (const std::string& name : option->get_snames()) options.back().names.push_back("-" + name);
+            for (const std::string& name : option->get_lnames()) options.back().names.push_back("--" + name);
+        }
+        const std::string text = kind == "man" ? ManualPage(options) : BashCompletion(options);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        throw CLI::Success();
+    }
 
     TParser()
     {
@@ -115,30 +184,66 @@ struct TParser {
             ->required()
             ->type_name("")
             ->check(NotEmpty);
-        app.add_option("-o,--output-dir", outputDirectory, "write into DIR instead of " + OutputDirectory())
-            ->option_text("DIR")
-            ->check(NotEmpty);
-        app.add_option("-j,--jobs", jobs, "extract N files at once (default: the number of processors)")
-            ->option_text("N");
+        Document(app.get_help_ptr(), "show the usage.");
+        Document(app.add_option("-o,--output-dir", outputDirectory, "write into DIR instead of " + OutputDirectory())
+                     ->option_text("DIR")
+                     ->check(NotEmpty),
+                 "write into\n.I DIR\ninstead of\n.IR $HOME/Windows/Desktop/WorkDir .", "-d");
+        Document(app.add_option("-j,--jobs", jobs, "extract N files at once (default: the number of processors)")
+                     ->option_text("N"),
+                 "extract\n.I N\nfiles at once, " + std::to_string(JobsRange.Least) + " to " +
+                     std::to_string(JobsRange.Most) + " (default: the number of processors).",
+                 "-W '1 2 4 8'");
         // What may go with what is the core's to say.
-        app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing");
-        app.add_flag("--json", request.Json, "with --list: the listing as JSON");
-        app.add_option("-f,--format", request.Format, FormatHelp())->option_text("FORMAT");
-        app.add_flag("-t,--transparent", request.Transparent,
-                     "with " + SeeThroughNames() + ": runs see-through, palette pixels opaque (as on a sheet)");
-        app.add_flag("--sheet", request.Sheet, "one PNG sprite sheet, runs see-through, and its atlas for each file");
-        app.add_flag("--opaque", request.Opaque, "with --sheet: runs black, as in the bitmaps");
-        app.add_option("--padding", padding,
-                       "with --sheet: N pixels between frames (default " + std::to_string(PaddingRange.Default) + ")")
-            ->option_text("N");
-        app.add_option("--atlas", request.Atlas, AtlasHelp())->option_text("FORMAT");
-        app.add_option("--extrude", extrude,
-                       "with --sheet: each frame's edge repeated N times around it, " + RangeHelp(ExtrudeRange))
-            ->option_text("N");
-        app.add_flag("--pot", request.PowerOfTwo, "with --sheet: both sides of the sheet powers of two");
-        app.add_option("--fps", fps, FpsHelp())->option_text("N");
-        app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary");
-        app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION);
+        Document(app.add_flag("-l,--list", request.Listing, "decode every file and list its frames, write nothing"),
+                 "decode every file and list its header and frames, write nothing.");
+        Document(app.add_flag("--json", request.Json, "with --list: the listing as JSON"),
+                 "with\n.BR \\-\\-list :\nthe listing as one JSON array.");
+        Document(app.add_option("-f,--format", request.Format, FormatHelp())->option_text("FORMAT"), FormatManual(),
+                 WordsOf(Formats));
+        Document(
+            app.add_flag("-t,--transparent", request.Transparent,
+                         "with " + SeeThroughNames() + ": runs see-through, palette pixels opaque (as on a sheet)"),
+            "with " + SeeThroughNames() +
+                ":\nthe black that runs leave is see-through; palette pixels stay opaque.\nA sheet is so already; "
+                "it takes\n.B \\-t\ntoo.");
+        Document(app.add_flag("--sheet", request.Sheet,
+                              "one PNG sprite sheet, runs see-through, and its atlas for each file"),
+                 SheetManual);
+        Document(app.add_flag("--opaque", request.Opaque, "with --sheet: runs black, as in the bitmaps"),
+                 "with\n.BR \\-\\-sheet :\nthe black of runs stays black, as in the bitmaps.");
+        Document(app.add_option("--padding", padding,
+                                "with --sheet: N pixels between frames (default " +
+                                    std::to_string(PaddingRange.Default) + ")")
+                     ->option_text("N"),
+                 "with\n.BR \\-\\-sheet :\nN pixels between frames, outside their extruded edges, " +
+                     RangeText(PaddingRange) + ".",
+                 "-W '0 1 2 4'");
+        Document(app.add_option("--atlas", request.Atlas, AtlasHelp())->option_text("FORMAT"), AtlasManual(),
+                 WordsOf(Atlases));
+        Document(
+            app.add_option("--extrude", extrude,
+                           "with --sheet: each frame's edge repeated N times around it, " + RangeText(ExtrudeRange))
+                ->option_text("N"),
+            "with\n.BR \\-\\-sheet :\neach frame's edge pixels repeated N times around it, so that filtering "
+            "does\nnot bleed, " +
+                RangeText(ExtrudeRange) + "; the atlas gives the frame's own rectangle.",
+            "-W '0 1 2 4'");
+        Document(app.add_flag("--pot", request.PowerOfTwo, "with --sheet: both sides of the sheet powers of two"),
+                 "with\n.BR \\-\\-sheet :\nboth sides of the sheet powers of two, at most " +
+                     std::to_string(MostSheetSide) + ".");
+        Document(app.add_option("--fps", fps, FpsHelp())->option_text("N"), FpsManual(), "-W '5 10 15 25 30'");
+        Document(app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary"),
+                 "no progress and no summary.");
+        Document(app.add_option_function<std::string>(
+                        "--generate", [this](const std::string& kind) { Generate(kind); },
+                        "print the manual page (man) or the bash completion (complete-bash)")
+                     ->option_text("KIND")
+                     ->check(CLI::IsMember({"man", "complete-bash"})),
+                 "print the manual page\n.RB ( man )\nor the script of bash-completion\n.RB ( complete\\-bash ),\n"
+                 "made from these options.",
+                 "-W 'man complete-bash'");
+        Document(app.set_version_flag("--version", std::string("tirvane-cli ") + TIRVANE_VERSION), "show the version.");
     }
 
     // Made absolute so that every directory on it can be created.

@@ -8,7 +8,7 @@
 #include "formats/AnimatedPngWriter.h"
 #include "formats/BitmapWriter.h"
 #include "formats/GifWriter.h"
-#include "formats/PngWriter.h"
+#include "formats/FramePng.h"
 #include "system/OutputDirectory.h"
 
 #include <algorithm>

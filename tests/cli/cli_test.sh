@@ -84,6 +84,21 @@ for usage in "" "-o" "--frobnicate x.bam" "-o dir" "-j 0 x.bam" "--json x.bam" "
 done
 check "a usage error writes nothing" "" "$(ls "$work/dir" 2>/dev/null)"
 
+# The bash completion it makes offers the values of each option, its
+# options, and animation files and folders.
+completion=$("$cli" --generate complete-bash)
+completed() {  # completed WORD...: what the completion offers for the last word
+    (cd "$work" && bash -c "$completion"$'\n''COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _tirvane_cli; echo "${COMPREPLY[*]}"' \
+        _ tirvane-cli "$@")
+}
+mkdir -p "$work/completing/sub" && : >"$work/completing/walk.BAM" && : >"$work/completing/notes.txt"
+check "completion: the formats" "bmp png gif apng" "$(completed -f '')"
+check "completion: the atlases" "aseprite" "$(completed --sheet --atlas a)"
+check "completion: an option" "--sheet" "$(completed --she)"
+check "completion: animation files and folders" "completing/walk.BAM completing/sub" "$(completed completing/)"
+check "the manual page it makes reads as one" "yes" \
+    "$("$cli" --generate man | MANWIDTH=80 man -l - 2>/dev/null | grep -q -e '--generate KIND' && echo yes)"
+
 # Numbers refused in the core's words, whatever the text; a file named like
 # an option is told how to name it.
 while IFS='|' read -r name options said; do

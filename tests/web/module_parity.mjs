@@ -10,7 +10,6 @@ import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
-import {fileURLToPath} from "node:url";
 import * as reference from "./reference.mjs";
 
 const [moduleFile, cli, fflateDir, ...inputs] = process.argv.slice(2);
@@ -232,18 +231,16 @@ for (const names of sample ? layouts : []) compareLayout(tirvane, sample, names)
 if (sample) compareRefusals(tirvane, sample);
 checkArguments(tirvane, sample);
 compareProductTable(tirvane);
-// The product table the module exports is the one tirvane-cli's help, its
-// bash completion and its manual page offer.
+// The product table the module exports is the one tirvane-cli's help, and
+// the bash completion and the manual page it makes, offer.
 function compareProductTable(tirvane) {
     const {formats, fps, padding, extrude, sheet} = tirvane.products;
-    const packaging = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "packaging");
-    const help = spawnSync(cli, ["--help"], {encoding: "utf8"}).stdout;
-    const completion = readFileSync(join(packaging, "tirvane-cli.bash-completion"), "utf8");
-    const manual = readFileSync(join(packaging, "tirvane-cli.1.in"), "utf8");
-    const completed = completion.match(/--format\) COMPREPLY=\(\$\(compgen -W "([^"]*)"/)?.[1];
+    const said = (...words) => spawnSync(cli, words, {encoding: "utf8"}).stdout;
+    const [help, completion, manual] = [said("--help"), said("--generate", "complete-bash"), said("--generate", "man")];
+    const completed = completion.match(/--format\) mapfile -t COMPREPLY < <\(compgen -W '([^']*)'/)?.[1];
     if (completed !== formats.map((format) => format.name).join(" "))
         differ("the product table", `the completion offers the formats ${completed}`);
-    const atlases = completion.match(/--atlas\) COMPREPLY=\(\$\(compgen -W "([^"]*)"/)?.[1];
+    const atlases = completion.match(/--atlas\) mapfile -t COMPREPLY < <\(compgen -W '([^']*)'/)?.[1];
     if (atlases !== sheet.atlases.map((atlas) => atlas.name).join(" "))
         differ("the product table", `the completion offers the atlases ${atlases}`);
     const rate = `${fps.least} to ${fps.most} (default ${fps.default})`, gap = `(default ${padding.default})`;

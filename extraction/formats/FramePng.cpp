@@ -1,4 +1,4 @@
-#include "PngWriter.h"
+#include "FramePng.h"
 
 #include "PngEncoder.h"
 

@@ -46,7 +46,7 @@ TDecodedPng Extracted(const TBytes& file, bool transparent)
 
 }
 
-TEST(PngWriter, HoldsEveryPixelAndOnlyRunsAreSeeThrough)
+TEST(FramePng, HoldsEveryPixelAndOnlyRunsAreSeeThrough)
 {
     for (const bool transparent : {false, true}) {
         for (std::uint16_t width = 1; width <= 5; ++width) {
@@ -61,7 +61,7 @@ TEST(PngWriter, HoldsEveryPixelAndOnlyRunsAreSeeThrough)
     }
 }
 
-TEST(PngWriter, AFrameOfNoPixelsIsOneSeeThroughPixel)
+TEST(FramePng, AFrameOfNoPixelsIsOneSeeThroughPixel)
 {
     for (const bool transparent : {false, true}) {
         const TDecodedPng png = Extracted(RawBamFile({{0, 7, {0x05}}}), transparent);

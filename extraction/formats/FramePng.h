@@ -1,5 +1,6 @@
 // A decoded frame as a PNG file: the same picture, upright, 8 bits a
-// channel, lossless. Its pixels are the frame's palette indices under a
+// channel, lossless. Here its palette is chosen; the platform's encoder
+// (PngEncoder.h) encodes and compresses it. Its pixels are the frame's palette indices under a
 // palette of the animation's colours, so that a pixel takes one byte before
 // compression: index i is palette entry i, and index 0, which no palette
 // pixel uses, is the black of runs. With transparent runs, index 0 alone is

@@ -1,5 +1,10 @@
-.TH TIRVANE-CLI 1 "2026-12-16" "tirvane @PROJECT_VERSION@" "User Commands"
-.SH NAME
+#include "Documentation.h"
+
+namespace {
+
+// The page around its options.
+constexpr const char* ManualDate = "2026-12-17";  // of the page's last change
+constexpr const char* ManualStart = R"roff(.SH NAME
 tirvane-cli \- extract the frames of BAM animation files as bitmaps or PNG files
 .SH SYNOPSIS
 .B tirvane-cli
@@ -40,129 +45,8 @@ Each file is a run of its own: a file that fails gets one line on standard
 error, its path and the message, and the others are still extracted. With
 several files the last line on standard output is a summary. On a terminal a
 progress line is rewritten in place while the work runs.
-.SH OPTIONS
-.TP
-.BR \-o ", " \-\-output\-dir " " \fIDIR\fR
-write into
-.I DIR
-instead of
-.IR $HOME/Windows/Desktop/WorkDir .
-.TP
-.BR \-j ", " \-\-jobs " " \fIN\fR
-extract
-.I N
-files at once (default: the number of processors).
-.TP
-.BR \-f ", " \-\-format " " \fIFORMAT\fR
-.B bmp
-(24-bit bitmaps, the default) or
-.B png
-(indexed PNG files, lossless); or
-.B gif
-or
-.B apng
-for one animated picture of each file,
-.IR NAME .gif
-or
-.IR NAME .png
-(an animated PNG, whose first frame every PNG viewer shows), named as its
-sheet would be. Its canvas is the box of the largest frame, each frame
-centred in it, in the animation's own palette without loss, looping forever.
-It is written as its frames are decoded, so memory holds a few frames, never
-the canvas or the picture. A canvas of more than 2,147,483,647 bytes at 3 bytes
-a pixel is refused with
-.BR "Fehler bei Bereichsprüfung."
-.TP
-.BR \-t ", " \-\-transparent
-with
-.BR png ", " gif " or " apng :
-the black that runs leave is see-through; palette pixels stay opaque.
-A sheet is so already; it takes
-.B \-t
-too.
-.TP
-.BI \-\-fps " N"
-with
-.B gif
-or
-.BR apng ,
-or with
-.B \-\-sheet
-for the
-.B aseprite
-and
-.B godot
-atlases, which carry a rate (the others leave it to the engine's code):
-N frames a second, 1 to 50 (default 10). A GIF counts hundredths of a
-second: frame k (from 0) lasts round(100(k+1)/N) \- round(100k/N) of them;
-an Aseprite atlas counts milliseconds in the same way.
-.TP
-.B \-\-sheet
-for each file one sprite sheet,
-.IR NAME .png,
-holding every frame (frames alike share one place), and its atlas, which
-says where each frame lies on the sheet and where on the animation's canvas,
-the box of its largest frame, so that an engine plays it without jitter; NAME
-is where the file's folder would be. The black of runs is see-through, as
-engines want it.
-.TP
-.B \-\-opaque
-with
-.BR \-\-sheet :
-the black of runs stays black, as in the bitmaps.
-.TP
-.BI \-\-atlas " FORMAT"
-with
-.BR \-\-sheet :
-the atlas for an engine:
-.B hash
-(the default),
-.IR NAME .json
-in the JSON hash format that PixiJS and Phaser load;
-.BR aseprite ,
-.IR NAME .json
-as Aseprite's data, with each frame's duration and the animation as a tag, for
-Phaser's load.aseprite;
-.BR godot ,
-.IR NAME .tres,
-a Godot 4 SpriteFrames resource;
-.BR libgdx ,
-.IR NAME .atlas,
-libGDX's text atlas, which Spine's runtimes read too.
-.TP
-.BI \-\-padding " N"
-with
-.BR \-\-sheet :
-N pixels between frames (default 1), outside their extruded edges.
-.TP
-.BI \-\-extrude " N"
-with
-.BR \-\-sheet :
-each frame's edge pixels repeated N times around it, so that filtering does
-not bleed, 0 to 16 (default 0); the atlas gives the frame's own rectangle.
-.TP
-.B \-\-pot
-with
-.BR \-\-sheet :
-both sides of the sheet powers of two, at most 16384.
-.TP
-.BR \-l ", " \-\-list
-decode every file and list its header and frames, write nothing.
-.TP
-.B \-\-json
-with
-.BR \-\-list :
-the listing as one JSON array.
-.TP
-.BR \-q ", " \-\-quiet
-no progress and no summary.
-.TP
-.BR \-h ", " \-\-help
-show the usage.
-.TP
-.B \-\-version
-show the version.
-.SH EXIT STATUS
+)roff";
+constexpr const char* ManualEnd = R"roff(.SH EXIT STATUS
 0 when every file succeeded, 1 when any failed, 2 for a command line that is
 not understood (nothing is written then).
 .SH FILES
@@ -204,3 +88,62 @@ writes walk.png, a sheet of power-of-two sides with each frame's edge
 repeated once around it, and walk.tres, its SpriteFrames for Godot 4.
 .SH SEE ALSO
 .BR tirvane (1)
+)roff";
+
+// "--output-dir" as roff writes it: '-' is a hyphen there, "\-" a minus.
+std::string Roff(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return escaped;
+}
+
+std::string Joined(const std::vector<std::string>& words, const char* between)
+{
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : between) + word;
+    return text;
+}
+
+}
+
+std::string ManualPage(const std::vector<TDocumentedOption>& options)
+{
+    std::string page = std::string(".TH TIRVANE-CLI 1 \"") + ManualDate +
+                       "\" \"tirvane " TIRVANE_VERSION "\" \"User Commands\"\n" + ManualStart + ".SH OPTIONS\n";
+    for (const TDocumentedOption& option : options) {
+        std::vector<std::string> names;
+        for (const std::string& name : option.names) names.push_back("\\fB" + Roff(name) + "\\fR");
+        page += ".TP\n" + Joined(names, ", ") + (option.value.empty() ? "" : " \\fI" + option.value + "\\fR") + "\n" +
+                option.manual;
+        if (!option.manual.empty() && option.manual.back() != '\n') page += '\n';
+    }
+    return page + ManualEnd;
+}
+
+std::string BashCompletion(const std::vector<TDocumentedOption>& options)
+{
+    std::string script = "# bash completion for tirvane-cli, made by tirvane-cli --generate complete-bash\n"
+                         "_tirvane_cli() {\n"
+                         "    local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}\n"
+                         "    case $previous in\n";
+    std::vector<std::string> all;
+    for (const TDocumentedOption& option : options) {
+        all.insert(all.end(), option.names.begin(), option.names.end());
+        if (option.completion.empty()) continue;
+        script += "        " + Joined(option.names, " | ") + ") mapfile -t COMPREPLY < <(compgen " + option.completion +
+                  " -- \"$current\"); return ;;\n";
+    }
+    return script +
+           "    esac\n"
+           "    if [[ $current == -* ]]; then\n"
+           "        mapfile -t COMPREPLY < <(compgen -W '" +
+           Joined(all, " ") +
+           "' -- \"$current\")\n"
+           "    else\n"
+           "        mapfile -t COMPREPLY < <(compgen -f -X '!*.[bB][aA][mM]' -- \"$current\"; compgen -d -- "
+           "\"$current\")\n"
+           "    fi\n"
+           "}\n"
+           "complete -o filenames -F _tirvane_cli tirvane-cli\n";
+}
