@@ -1,7 +1,7 @@
-// The one printer of a batch: a failure line for each failed file, in the
-// order of the files, a progress line while the work runs (only on a
-// terminal), and the summary. Workers tell it what happened from any thread;
-// only the thread that made it prints.
+// What a batch says while it runs: a failure line for each failed file, in
+// the order of the files, and a progress line (only on a terminal); then the
+// summary's words, for the collection run to print. Workers tell it what
+// happened from any thread; only the thread that made it prints.
 #pragma once
 
 #include "ExtractionRun.h"
