@@ -7,8 +7,8 @@
 #include "bam/FrameSource.h"
 #include "formats/AnimatedPngWriter.h"
 #include "formats/BitmapWriter.h"
-#include "formats/GifWriter.h"
 #include "formats/FramePng.h"
+#include "formats/GifWriter.h"
 #include "system/OutputDirectory.h"
 
 #include <algorithm>

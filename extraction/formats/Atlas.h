@@ -25,7 +25,7 @@ struct TAtlas {
     std::uint32_t SheetHeight = 1;
     std::uint32_t CanvasWidth = 1;
     std::uint32_t CanvasHeight = 1;
-    std::uint32_t Fps{};  // the product's rate, which the caller gives
+    std::uint32_t Fps{};                // the product's rate, which the caller gives
     std::vector<TAtlasFrame> Frames{};  // in order
 };
 
