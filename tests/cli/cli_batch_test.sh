@@ -128,7 +128,9 @@ check "hostile names: nothing written beside the output folder" "$before" "$(bes
 # name; its sheet or animation is named after it, so its name must be one.
 alone() {  # alone DIR ARGS...: the status and the files made in alone/DIR
     run -o "alone/$1" "${@:2}"
-    printf '%s %s; ' "$status" "$(ls "alone/$1" 2>/dev/null | xargs)"
+    local made=()
+    [ -d "alone/$1" ] && mapfile -t made < <(cd "alone/$1" && LC_ALL=C ls)
+    printf '%s %s; ' "$status" "${made[*]}"
 }
 check "a file alone: its frames in the output folder, whatever its name, its sheet and animation named after it" \
     "0 1.bmp 2.bmp 3.bmp 4.bmp 5.bmp 6.bmp 7.bmp 8.bmp; 0 x.json x.png; 0 x.gif; " \
