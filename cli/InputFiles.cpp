@@ -41,7 +41,7 @@ TFailure NotRegularFailure(const fs::path& path)
 // a folder is made for it.
 TFailure InputFailure(const std::string& input)
 {
-    const TFailure notRegular = NotRegularFailure(PathOf(input));
+    TFailure notRegular = NotRegularFailure(PathOf(input));
     if (!notRegular.message.empty()) return notRegular;
     try {
         TCheckedFile::OpenForReading(input);

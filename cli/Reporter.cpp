@@ -55,7 +55,7 @@ void TReporter::Finish()
 std::string TReporter::Summary(const TSettings& settings) const
 {
     const std::lock_guard lock(mutex_);
-    const std::string written = Counted(counts_.pictures, settings.product) + " written to " + settings.outputDirectory;
+    std::string written = Counted(counts_.pictures, settings.product) + " written to " + settings.outputDirectory;
     if (alone_) return written;
     return std::to_string(counts_.succeeded) + " of " + std::to_string(files_.size()) + " files extracted: " + written;
 }
