@@ -23,8 +23,8 @@ ${readFileSync(umd, "utf8")}
     const inScript = (code) => code.replaceAll("</script", "<\\/script").replaceAll("<!--", "<\\!--");
     const parts = {
         "@STYLE@": read(join(web, "page.css")),
-        "@WORKER@": inScript(read(module) + "\n" + read(join(web, "worker.js"))),
-        "@PAGE@": inScript(read(join(web, "page.js"))),
+        "@WORKER@": inScript([read(module), read(join(web, "zip-writer.js")), read(join(web, "worker.js"))].join("\n")),
+        "@PAGE@": inScript(read(join(web, "zip-writer.js")) + "\n" + read(join(web, "page.js"))),
     };
     let page = read(join(web, "page.html"));
     for (const [mark, text] of Object.entries(parts)) page = page.replace(mark, () => text);

@@ -7,8 +7,9 @@ const $ = (selector, root = document) => root.querySelector(selector);
 
 // ---- The workers, started from the page's own text: browsers start none from a file on disk.
 
-// A worker and the requests under way with it. Stopping it ends every one of
-// them at once with `answer`, and a new worker takes over.
+// A worker and the requests under way with it, started when first asked.
+// Stopping it ends every one of them at once with `answer`; the next request
+// starts a new one.
 function channel(lostAnswer) {
     let worker;
     const waiting = new Map();  // request id -> {answer, progress}
@@ -30,27 +31,34 @@ function channel(lostAnswer) {
         };
     }
     function stop(answer) {
-        worker.terminate();
+        worker?.terminate();
+        worker = undefined;
         for (const request of waiting.values()) request.answer(answer);
         waiting.clear();
-        start();
     }
     function ask(kind, request, progress) {
+        if (!worker) start();
         return new Promise((answer) => {
             const id = nextRequest++;
             waiting.set(id, {answer, progress});
             worker.postMessage({id, kind, ...request});
         });
     }
-    start();
     return {ask, stop};
 }
 
-// One reads and shows the files; the other makes downloads, which can be
-// stopped without stopping the reading.
-const reader = channel({failure: "The browser stopped the reading of this file."});
-const maker = channel({failure: "The browser stopped making the download: it may have run out of memory."});
-const ask = reader.ask;
+// A worker per processor, as tirvane-cli -j takes them, reads and shows the
+// files, each card kept by one of them; as many make downloads, which can be
+// stopped without stopping the reading: the first alone a sheet or an
+// animation, all of them a ZIP.
+const processors = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
+const readers = Array.from({length: processors}, () => channel({failure: "The browser stopped the reading of this file."}));
+const makers = Array.from({length: processors},
+                          () => channel({failure: "The browser stopped making the download: it may have run out of memory."}));
+const maker = makers[0];
+// A card's requests go to the reader that holds its file; the first card's
+// and the others to the first reader, started with the page.
+const ask = (kind, request, progress) => readers[((request.card ?? 1) - 1) % processors].ask(kind, request, progress);
 
 // ---- What the core makes: its product table, from which the page offers its choices
 
@@ -468,25 +476,33 @@ const cardChoices = (item) => ({transparent: $(".card-see-through", item.element
 
 // ---- Downloads
 
+// bytes: a typed array, or a Blob already.
 function download(name, bytes, type) {
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], {type}));
+    link.href = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], {type}));
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
 }
 
-// A download's work in the maker, its button showing it meanwhile; a second
-// press stops it. The worker's answer, {stopped: true} when it was stopped,
-// or nothing for the press that stopped it.
-async function making(button, what, kind, request) {
-    if (button.getAttribute("aria-busy") === "true") return void maker.stop({stopped: true});
+// Also told of a stop: work that waits on no maker just then.
+const stopListeners = new Set();
+function stopMaking(answer) {
+    makers.forEach((each) => each.stop(answer));
+    stopListeners.forEach((listener) => listener(answer));
+}
+
+// A download's work, its button showing it meanwhile; a second press stops
+// every maker. work() gives the answer, {stopped: true} when it was stopped;
+// nothing for the press that stopped it.
+async function making(button, what, work) {
+    if (button.getAttribute("aria-busy") === "true") return void stopMaking({stopped: true});
     const label = button.textContent, named = button.getAttribute("aria-label");
     button.textContent = `Making ${what}… (press to stop)`;
     if (named) button.setAttribute("aria-label", `${button.textContent}: ${named}`);
     button.setAttribute("aria-busy", "true");
     try {
-        return await maker.ask(kind, request);
+        return await work();
     } finally {
         button.textContent = label;
         if (named) button.setAttribute("aria-label", named);
@@ -494,6 +510,148 @@ async function making(button, what, kind, request) {
     }
 }
 
+// ---- The ZIP, written as its files' pictures are made
+
+// Where a ZIP's bytes go as they are written: {write(bytes), flush(),
+// close() offering it, abort() leaving nothing}. A file the user chooses,
+// where the browser lets a page write one as it goes; else a file of the
+// page's own storage, offered whole, on disk rather than in memory; else
+// parts that the browser holds.
+async function zipSink(name) {
+    if (window.showSaveFilePicker) {
+        const handle = await window.showSaveFilePicker({suggestedName: name, types: [{description: "ZIP", accept: {"application/zip": [".zip"]}}]});
+        return writableSink(await handle.createWritable(), async () => {}, () => handle.remove?.());
+    }
+    try {
+        const storage = await navigator.storage.getDirectory();
+        const handle = await storage.getFileHandle(`${TemporaryPrefix}${Date.now()}-${Math.random().toString(36).slice(2)}.zip`, {create: true});
+        const gone = () => storage.removeEntry(handle.name).catch(() => {});
+        const offer = async () => {
+            download(name, await handle.getFile());
+            setTimeout(gone, 60_000);  // the browser has copied it by then
+        };
+        return writableSink(await handle.createWritable(), offer, gone);
+    } catch {
+        return blobSink(name);
+    }
+}
+const TemporaryPrefix = "tirvane-zip-";
+
+// A ZIP's own storage left by a tab that closed while it downloaded.
+navigator.storage?.getDirectory?.().then(async (storage) => {
+    for await (const name of storage.keys()) if (name.startsWith(TemporaryPrefix)) storage.removeEntry(name).catch(() => {});
+}).catch(() => {});
+
+function writableSink(writable, offer, gone) {
+    let queued = [];
+    return {
+        write: (bytes) => queued.push(bytes),
+        async flush() {
+            const parts = queued;
+            queued = [];
+            if (parts.length > 0) await writable.write(new Blob(parts));
+        },
+        async close() {
+            await this.flush();
+            await writable.close();
+            await offer();
+        },
+        async abort() {
+            await writable.abort().catch(() => {});
+            await gone();
+        },
+    };
+}
+
+function blobSink(name) {
+    let queued = [], parts = [];
+    return {
+        write: (bytes) => queued.push(bytes),
+        async flush() {
+            if (queued.length > 0) parts.push(new Blob(queued));
+            queued = [];
+        },
+        async close() {
+            await this.flush();
+            download(name, new Blob(parts, {type: "application/zip"}));
+        },
+        async abort() {
+            queued = parts = [];
+        },
+    };
+}
+
+// The ZIP of the files laid out as tirvane-cli lays out a collection, each
+// file's pictures made by the next free maker and written in the layout's
+// order, so that its bytes are the same whatever the timing. A few files
+// ahead at most wait for their turn: memory holds a few files' pictures.
+// tell({file, files, written}) as each file goes in. Answers {files,
+// failures, pictures} ({failure} or {stopped} when it made nothing).
+async function makeZip(name, files, choices, tell) {
+    let sink;
+    try {
+        sink = await zipSink(name);
+    } catch (failure) {
+        return {failure: failure?.name === "AbortError" ? "No file was chosen for the ZIP." : String(failure?.message ?? failure)};
+    }
+    const {entries, error} = await ask("layout", {paths: files.map(({path}) => path)});
+    if (error !== null) return sink.abort().then(() => ({failure: error}));
+    const fileAt = new Map(files.map(({path, file}) => [path, file]));
+    const zip = createZipWriter(sink.write);
+    const made = new Map();  // an entry's index -> its answer, until its turn
+    const failures = [];
+    let taken = 0, next = 0, pictures = 0, stopped = null;
+    const sleepers = [];
+    const sleep = () => new Promise((wake) => sleepers.push(wake));
+    const wakeAll = () => sleepers.splice(0).forEach((wake) => wake());
+    const stop = (answer) => {
+        stopped ??= answer;
+        wakeAll();
+    };
+    const ahead = 2 * makers.length;
+    const work = async (each) => {
+        for (let i = taken++; i < entries.length && !stopped; i = taken++) {
+            while (i >= next + ahead && !stopped) await sleep();
+            const entry = entries[i];
+            const answer = entry.failure ? {pictures: [], error: null, meaning: entry.failure}  // English already
+                                         : await each.ask("zipFile", {file: fileAt.get(entry.path), entry, ...choices});
+            if (answer.stopped || answer.failure) stop(answer);
+            made.set(i, answer);
+            wakeAll();
+        }
+    };
+    const writing = async () => {
+        for (; next < entries.length && !stopped; ++next) {
+            while (!made.has(next) && !stopped) await sleep();
+            if (stopped) break;
+            const answer = made.get(next);
+            made.delete(next);
+            for (const picture of answer.pictures) zip.add(picture);
+            pictures += answer.pictures.length;
+            if (answer.error !== null || answer.meaning) failures.push({path: entries[next].path, error: answer.error, meaning: answer.meaning});
+            await sink.flush();
+            tell({file: next + 1, files: entries.length, written: zip.written()});
+            wakeAll();
+        }
+    };
+    stopListeners.add(stop);
+    try {
+        await Promise.all([...makers.map(work), writing()]);
+    } finally {
+        stopListeners.delete(stop);
+    }
+    if (stopped) {
+        await sink.abort();
+        return stopped;
+    }
+    if (pictures === 0) {
+        await sink.abort();
+        return {files: entries.length, failures, pictures};
+    }
+    zip.finish();
+    await sink.close();
+    return {files: entries.length, failures, pictures};
+}
 // A failure as a list item or a card shows it: the file's name, the message
 // as the window shows it (none for a failure said in English alone), and
 // what it means.
@@ -526,7 +684,8 @@ async function makeSheet(button, item) {
     const links = $(".sheet-links", item.element);
     links.textContent = "";
     const atlas = products.sheet.atlases.find(({name}) => name === $(".atlas", item.element).value);
-    const sheet = await making(button, "sprite sheet", "sheet", {file: item.file, atlas: atlas.name, ...cardChoices(item)});
+    const sheet = await making(button, "sprite sheet",
+                               () => maker.ask("sheet", {file: item.file, atlas: atlas.name, ...cardChoices(item)}));
     if (!sheet) return;
     if (cardFailed(item, sheet)) return;
     cardProblem(item, null);
@@ -544,8 +703,8 @@ async function makeSheet(button, item) {
 // One animated picture of the card's file, at its rate and see-through as chosen.
 async function animate(button, item) {
     const format = formatNamed(button.dataset.format);
-    const made = await making(button, format.title, "animate",
-                              {file: item.file, format: button.dataset.format, ...cardChoices(item)});
+    const made = await making(button, format.title,
+                              () => maker.ask("animate", {file: item.file, format: button.dataset.format, ...cardChoices(item)}));
     if (!made || cardFailed(item, made)) return;
     cardProblem(item, null);
     download(made.name, made.bytes, format.mime);
@@ -553,10 +712,10 @@ async function animate(button, item) {
 
 // What a ZIP holds, in one sentence: how many files are whole, and the
 // first that is not; all of those are listed in the report below the status.
-function zipSummary({zip, files, failures}) {
+function zipSummary({pictures, files, failures}) {
     const first = failures[0] ? ` ${failures[0].path}: ${failures[0].error ?? failures[0].meaning}` : "";
     const more = failures.length > 1 ? ` All ${failures.length} are listed below.` : "";
-    if (!zip) return `No ZIP: none of the ${files} ${files === 1 ? "file" : "files"} gave a picture.${first}${more}`;
+    if (pictures === 0) return `No ZIP: none of the ${files} ${files === 1 ? "file" : "files"} gave a picture.${first}${more}`;
     const whole = files - failures.length;
     return `The ZIP is ready: ${whole} of ${files} ${files === 1 ? "file" : "files"} whole.${first}${more}`;
 }
@@ -566,21 +725,30 @@ function showZipReport(failures) {
     $("#zip-report ul").replaceChildren(...failures.map((failure) => failureLine(document.createElement("li"), failure)));
 }
 
+// "File 12 of 1,200, 34.5 MB written", at most a few times a second.
+function zipProgress() {
+    let shownAt = 0;
+    return ({file, files, written}) => {
+        if (performance.now() - shownAt < 250 && file < files) return;
+        shownAt = performance.now();
+        say(`File ${file.toLocaleString("en")} of ${files.toLocaleString("en")}, ${(written / 1e6).toFixed(1)} MB written`);
+    };
+}
+
 // Each file in a folder of its own, as tirvane-cli lays out a collection; one
 // file alone at the top. The button keeps the focus while the ZIP is made.
 // A card's own ZIP says on the card what it could not hold.
 async function downloadZip(button, items, name, card) {
-    if (button.getAttribute("aria-busy") !== "true") say("Making the ZIP…");
     const files = items.map((item) => ({path: item.shownName, file: item.file}));
     const choices = card ? {choice: $(".card-zip-format", card.element).value, ...cardChoices(card)}
                          : {choice: $("#zip-format").value, transparent: $("#see-through").checked, fps: rate()};
-    const answer = await making(button, "the ZIP", "zip", {files, ...choices});
+    if (button.getAttribute("aria-busy") !== "true") say("Making the ZIP…");
+    const answer = await making(button, "the ZIP", () => makeZip(name, files, choices, zipProgress()));
     if (!answer) return;
     if (answer.stopped || answer.failure) {
         if (card) cardFailed(card, answer);
         return say(answer.stopped ? "Stopped." : answer.failure);
     }
-    if (answer.zip) download(name, answer.zip, "application/zip");
     if (card) cardProblem(card, answer.failures[0] ?? null);
     else showZipReport(answer.failures);
     say(zipSummary(answer));
@@ -597,8 +765,8 @@ function remove(item) {
 
 function clearAll() {
     // The workers' work stops at once, whatever they were doing.
-    reader.stop({cancelled: true});
-    maker.stop({stopped: true});
+    readers.forEach((reader) => reader.stop({cancelled: true}));
+    stopMaking({stopped: true});
     for (const item of [...shown]) {
         item.removed = true;
         if (item.player) pause(item);

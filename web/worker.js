@@ -36,6 +36,15 @@ function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, {transp
     return {pictures, error: made.error, meaning: made.meaning};
 }
 
+// A picture as the ZIP holds it: bitmaps deflated by fflate at its fastest
+// level, which shrinks them well; PNG, GIF and an atlas beside its sheet
+// stored, as compressed already or small. The browser's own deflate-raw
+// stream is slower here, a stream for each picture at zlib's default level
+// (scripts/bench prints both).
+function packed(bytes, compress) {
+    return compress ? {bytes: tirvaneFflate.deflateSync(bytes, {level: 1}), method: Deflated} : {bytes, method: Stored};
+}
+
 // Lets the messages that came meanwhile be answered.
 const pause = () => new Promise((resume) => setTimeout(resume, 0));
 
@@ -102,46 +111,33 @@ const requests = {
     // One animated picture, as tirvane-cli -f gif or -f apng makes it.
     animate: async (tirvane, {file, format, transparent, fps}) =>
         tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps}),
-    // Every file's pictures where tirvane-cli would write them: the core lays
-    // them out from the paths as chosen, and names each picture. Answers
-    // {zip, files, failures: [{path, error, meaning}]}: each file left out or
-    // held only in part (error, the German message, null where the failure
-    // is English already), and no zip when it would hold nothing.
-    zip: async (tirvane, {files, choice, transparent, fps}) => {
-        const layout = tirvane.layout(files.map(({path}) => path));
-        if (layout.error !== null) return {failure: layout.error};
-        const fileAt = new Map(files.map(({path, file}) => [path, file]));
+    // Where tirvane-cli would write each file's pictures: the core lays them
+    // out from the paths as chosen. {entries, error}
+    layout: async (tirvane, {paths}) => tirvane.layout(paths),
+    // One file's pictures for the ZIP, named where the ZIP puts them, each
+    // with its CRC-32 and compressed unless its format is compressed already:
+    // {pictures: [{name, bytes, crc, size, method}], error, meaning}, the
+    // failure that left the file out or cut it short.
+    zipFile: async (tirvane, {file, entry, choice, transparent, fps}) => {
         const asked = zipChoice(tirvane, choice);
-        const entries = {};
-        const failures = [];
-        for (const entry of layout.entries) {
-            if (entry.failure) {
-                failures.push({path: entry.path, error: null, meaning: entry.failure});  // English already
-                continue;
-            }
-            const bytes = await bytesOf(fileAt.get(entry.path));
-            const made = picturesOf(tirvane, bytes, entry, asked, {transparent, fps});
-            for (const picture of made.pictures) entries[picture.name] = picture.bytes;
-            if (made.error !== null) failures.push({path: entry.path, error: made.error, meaning: made.meaning});
-        }
-        if (Object.keys(entries).length === 0) return {zip: null, files: layout.entries.length, failures};
-        // Bitmaps shrink well; PNG is compressed already.
+        const made = picturesOf(tirvane, await bytesOf(file), entry, asked, {transparent, fps});
         const format = asked.sheet ? tirvane.products.sheet.format : asked.format;
         const {compressed} = tirvane.products.formats.find(({name}) => name === format);
-        const zip = tirvaneFflate.zipSync(entries, {level: compressed ? 0 : 1});
-        return {zip, files: layout.entries.length, failures};
+        const pictures = [];
+        for (const {name, bytes} of made.pictures)
+            pictures.push({name, crc: crc32(bytes), size: bytes.length, ...packed(bytes, !compressed)});
+        return {pictures, error: made.error, meaning: made.meaning};
     },
 };
 
-// Handed over, not copied.
+// Handed over, not copied; a buffer shared by two pictures once.
 function transferables(answer) {
     const buffers = [];
     for (const picture of answer.pictures ?? []) buffers.push(picture.bytes.buffer);
     if (answer.picture) buffers.push(answer.picture.bytes.buffer);
     buffers.push(...(answer.bitmaps ?? []).filter(Boolean));
-    if (answer.zip) buffers.push(answer.zip.buffer);
     if (answer.bytes) buffers.push(answer.bytes.buffer);
-    return buffers;
+    return [...new Set(buffers)];
 }
 
 self.onmessage = async ({data}) => {

@@ -6,13 +6,24 @@ import globals from "globals";
 export default [
     js.configs.recommended,
     {
+        // Joined into one script with the ZIP writer in front of it.
         files: ["web/page.js"],
-        languageOptions: {sourceType: "script", globals: globals.browser},
+        languageOptions: {sourceType: "script", globals: {...globals.browser, createZipWriter: "readonly"}},
     },
     {
-        // Joined into one script with the module and fflate in front of it.
+        // Joined into one script with the module, fflate and the ZIP writer in front of it.
         files: ["web/worker.js"],
-        languageOptions: {sourceType: "script", globals: {...globals.worker, createTirvane: "readonly", tirvaneFflate: "readonly"}},
+        languageOptions: {
+            sourceType: "script",
+            globals: {...globals.worker, createTirvane: "readonly", tirvaneFflate: "readonly", crc32: "readonly",
+                      Stored: "readonly", Deflated: "readonly"},
+        },
+    },
+    {
+        // In the page and the worker, and in Node for its tests.
+        files: ["web/zip-writer.js"],
+        languageOptions: {sourceType: "script", globals: {...globals.browser, module: "readonly"}},
+        rules: {"no-unused-vars": ["error", {varsIgnorePattern: "^(createZipWriter|crc32|Stored|Deflated)$"}]},
     },
     {
         // Emscripten's output ahead of it defines the module's maker.

@@ -111,6 +111,10 @@ async function downloadZip(page, format) {
 }
 const clear = (page) => page.click("#clear");
 
+// Chromium asks where to save a ZIP as it is written; headless, there is no
+// one to answer: the page then writes it to its own storage and downloads it.
+const noSavePicker = (page) => page.evaluateOnNewDocument(() => Object.defineProperty(window, "showSaveFilePicker", {value: undefined}));
+
 await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     const session = await page.browser().target().createCDPSession();
     await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
@@ -337,7 +341,7 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("at 360 pixels wide nothing reaches past the window's width", true,
           await page.evaluate(() => document.documentElement.scrollWidth <= 360));
     check("no error in the console, nothing fetched", [], errors);
-});
+}, {beforeLoad: noSavePicker});
 
 // The same page served as a static site.
 const site = await serve(dirname(pageFile));

@@ -1,0 +1,182 @@
+// The page on a whole game's sprites, in headless Chromium from disk: 1,200
+// files in 12 folders, 50 frames of about 90 x 100 each. Prints the time to
+// read them, to make the ZIP of their bitmaps and of their PNG frames, and the
+// peak memory (proportional set size) of all of Chromium's processes above
+// the page's idle; then the same collection through tirvane-cli -j 2 into a
+// folder, and through the module in Node.
+// Last, a picture's compression in Chromium: fflate against the browser's own.
+// Usage: node page.mjs PAGE CLI TIRVANE_JS FFLATE_UMD [FILES]
+import {spawnSync} from "node:child_process";
+import {existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
+import {createRequire} from "node:module";
+import {tmpdir} from "node:os";
+import {join, resolve} from "node:path";
+import {pathToFileURL} from "node:url";
+import {withPage} from "../tests/browser/harness.mjs";
+
+const [pageFile, cli, moduleFile, fflateFile, count = "1200"] = process.argv.slice(2);
+const work = mkdtempSync(join(tmpdir(), "tirvane-page-bench-"));
+const collection = join(work, "game"), downloads = join(work, "downloads");
+
+// A sprite: a disc of palette colours on the black of runs, its colours
+// shifting from frame to frame, coded as the format codes runs.
+function animation(seed, frames = 50) {
+    const coded = [];
+    for (let f = 0; f < frames; ++f) {
+        const width = 86 + ((seed + f) % 9), height = 96 + ((seed * 7 + f) % 9);
+        const indices = [];
+        for (let y = 0; y < height; ++y)
+            for (let x = 0; x < width; ++x) {
+                const inside = ((x - width / 2) / (width / 2.4)) ** 2 + ((y - height / 2) / (height / 2.2)) ** 2 < 1;
+                indices.push(inside ? 1 + ((x * 3 + y * 5 + f * 11 + seed) % 7 === 0 ? (x + f) % 200 : (y >> 3) + seed % 40) : 0);
+            }
+        const bytes = [];
+        for (let i = 0; i < indices.length;) {
+            if (indices[i]) {
+                bytes.push(indices[i++]);
+                continue;
+            }
+            let n = 1;
+            while (n < 256 && i + n < indices.length && indices[i + n] === 0) ++n;
+            bytes.push(0, n - 1);
+            i += n;
+        }
+        coded.push({width, height, bytes});
+    }
+    const entriesAt = 24, paletteAt = entriesAt + 12 * frames;
+    let at = paletteAt + 1024;
+    const file = Buffer.alloc(at + coded.reduce((sum, frame) => sum + frame.bytes.length, 0));
+    file.write("BAM V1  ", 0, "latin1");
+    file.writeUInt16LE(frames, 8);
+    file.writeUInt32LE(entriesAt, 12);
+    file.writeUInt32LE(paletteAt, 16);
+    coded.forEach(({width, height, bytes}, i) => {
+        file.writeUInt16LE(width, entriesAt + 12 * i);
+        file.writeUInt16LE(height, entriesAt + 12 * i + 2);
+        file.writeUInt32LE(at, entriesAt + 12 * i + 8);
+        Buffer.from(bytes).copy(file, at);
+        at += bytes.length;
+    });
+    for (let i = 0; i < 256; ++i) file.set([(i * 53 + 7) % 256, (i * 91 + 40) % 256, (i * 37) % 256, 0], paletteAt + 4 * i);
+    return file;
+}
+
+const files = [];
+const variants = Array.from({length: 12}, (_, seed) => animation(seed));
+for (let i = 0; i < Number(count); ++i) {
+    const folder = join(collection, `folder ${i % 12}`);
+    mkdirSync(folder, {recursive: true});
+    files.push(join(folder, `sprite ${String(i).padStart(4, "0")}.bam`));
+    writeFileSync(files.at(-1), variants[(i * 5) % 12]);
+}
+const inputBytes = files.reduce((sum, file) => sum + statSync(file).size, 0);
+
+// The proportional set size of a process and all its descendants, in bytes.
+function memoryOf(root) {
+    const children = new Map();
+    for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+        try {
+            const parent = Number(readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /s, "").split(" ")[1]);
+            children.set(parent, [...(children.get(parent) ?? []), Number(pid)]);
+        } catch { /* gone meanwhile */ }
+    }
+    let total = 0;
+    for (const pending = [root]; pending.length > 0;) {
+        const pid = pending.pop();
+        try {
+            total += 1024 * Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))[1]);
+        } catch { /* gone meanwhile */ }
+        pending.push(...(children.get(pid) ?? []));
+    }
+    return total;
+}
+
+const seconds = (from) => (performance.now() - from) / 1000;
+const MB = (bytes) => (bytes / 1e6).toFixed(0);
+const figures = [], zipSizes = [];
+let compression;
+
+await withPage(pathToFileURL(resolve(pageFile)).href, async (page) => {
+    const session = await page.browser().target().createCDPSession();
+    await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+    const browser = page.browser().process().pid;
+    await page.waitForFunction(() => document.querySelector("#zip-format").options.length > 0);
+    await page.evaluate(() => window.gc?.());
+    const idle = memoryOf(browser);
+    let peak = idle;
+    const sampling = setInterval(() => (peak = Math.max(peak, memoryOf(browser))), 200);
+    // Each step's time and the peak memory above idle while it ran.
+    const step = async (what, action) => {
+        peak = idle;
+        const started = performance.now();
+        await action();
+        figures.push([what, seconds(started), peak - idle]);
+    };
+    await step(`page: read ${files.length} files`, async () => {
+        await (await page.$("#files")).uploadFile(...files);
+        await page.waitForFunction((n) => {
+            const cards = [...document.querySelectorAll(".card")];
+            return cards.length === n && cards.every((card) => !card.querySelector(".summary").textContent.startsWith("Waiting"));
+        }, {timeout: 1_800_000, polling: 500}, files.length);
+    });
+    for (const [format, what] of [["bmp", "bitmaps"], ["png", "PNG frames"]]) {
+        await step(`page: ZIP of ${what}`, async () => {
+            rmSync(downloads, {recursive: true, force: true});
+            mkdirSync(downloads);
+            await page.select("#zip-format", format);
+            await page.click("#download-all");
+            const zip = join(downloads, "tirvane-frames.zip");
+            await page.waitForFunction(() => /^(The ZIP is ready|No ZIP)/.test(document.querySelector("#status").textContent),
+                                       {timeout: 1_800_000, polling: 200});
+            while (!existsSync(zip)) await new Promise((go) => setTimeout(go, 50));
+            zipSizes.push(`${what} ${MB(statSync(zip).size)} MB`);
+        });
+    }
+    clearInterval(sampling);
+
+    // A ZIP's compression of one picture, in this browser: fflate at level 1
+    // against the browser's own deflate-raw stream.
+    const {createTirvane} = createRequire(import.meta.url)(resolve(moduleFile));
+    const bitmap = (await createTirvane()).extract(new Uint8Array(variants[0])).pictures[0].bytes;
+    await page.addScriptTag({path: fflateFile});
+    compression = await page.evaluate(async (bytes) => {
+        bytes = new Uint8Array(bytes);
+        const time = async (deflate) => {
+            let size = 0;
+            const started = performance.now();
+            for (let i = 0; i < 200; ++i) size = (await deflate()).length;
+            return [(performance.now() - started) / 200, size];
+        };
+        return {
+            size: bytes.length,
+            fflate: await time(async () => window.fflate.deflateSync(bytes, {level: 1})),
+            native: await time(async () => new Uint8Array(await new Response(
+                new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate-raw"))).arrayBuffer())),
+        };
+    }, [...bitmap]);
+}, {beforeLoad: (page) => page.evaluateOnNewDocument(() => Object.defineProperty(window, "showSaveFilePicker", {value: undefined}))});
+
+for (const [options, what] of [[[], "bitmaps"], [["-f", "png"], "PNG frames"]]) {
+    const out = join(work, "cli");
+    rmSync(out, {recursive: true, force: true});
+    const started = performance.now();
+    spawnSync(cli, ["-q", "-j", "2", ...options, "-o", out, collection]);
+    figures.push([`tirvane-cli -j 2: ${what} into a folder`, seconds(started), null]);
+}
+
+const {createTirvane} = createRequire(import.meta.url)(resolve(moduleFile));
+const tirvane = await createTirvane();
+for (const [what, work] of [["list", (bytes) => tirvane.list(bytes)], ["extract bitmaps", (bytes) => tirvane.extract(bytes)]]) {
+    const started = performance.now();
+    for (const file of files) work(new Uint8Array(readFileSync(file)));
+    figures.push([`module in Node: ${what}`, seconds(started), null]);
+}
+
+console.log(`${files.length} files, ${MB(inputBytes)} MB of animation files; the page's ZIPs: ${zipSizes.join(", ")}`);
+console.log("step".padEnd(44) + "seconds".padStart(9) + "  memory above idle");
+for (const [what, time, memory] of figures)
+    console.log(what.padEnd(44) + time.toFixed(1).padStart(9) + (memory === null ? "" : `  ${MB(memory)} MB`.padStart(11)));
+const {size, fflate, native} = compression;
+console.log(`a bitmap of ${size} bytes, deflated in Chromium: fflate level 1 ${fflate[0].toFixed(2)} ms to ${fflate[1]} bytes, ` +
+            `CompressionStream("deflate-raw") ${native[0].toFixed(2)} ms to ${native[1]} bytes`);
+rmSync(work, {recursive: true, force: true});

@@ -1,0 +1,154 @@
+// The page's ZIP of a collection, in headless Chromium from disk: more
+// pictures than the classic records count, read back by three independent
+// readers against tirvane-cli's files; the same bytes with one maker and with
+// two; a stop that leaves nothing; a file chosen to be written as it goes.
+// Usage: node page_zip_test.mjs PAGE CLI SAMPLE YAUZL_DIR
+import {spawnSync} from "node:child_process";
+import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {createRequire} from "node:module";
+import {tmpdir} from "node:os";
+import {dirname, join, resolve} from "node:path";
+import {fileURLToPath, pathToFileURL} from "node:url";
+import {withPage} from "../browser/harness.mjs";
+import {check, finish} from "../lib/check.mjs";
+import * as reference from "./reference.mjs";
+
+const [pageFile, cli, sample, yauzlDir] = process.argv.slice(2);
+const yauzl = createRequire(import.meta.url)(resolve(yauzlDir));
+const work = mkdtempSync(join(tmpdir(), "tirvane-page-zip-"));
+const downloads = join(work, "downloads");
+const bamPy = join(dirname(fileURLToPath(import.meta.url)), "..", "lib", "bam.py");
+const made = (name, ...numbers) => {
+    spawnSync("python3", [bamPy, "alternating", join(work, name), ...numbers.map(String)]);
+    return join(work, name);
+};
+
+// Two files of 35,000 frames each: 70,000 bitmaps, more than 65,535.
+const many = [made("many-a.bam", 35000, 2, 3), made("many-b.bam", 35000, 3, 2)];
+// A small collection: the sample thrice, one copy cut short in its fifth frame.
+const small = [1, 2, 3].map((n) => join(work, `ball-${n}.bam`));
+for (const file of small) copyFileSync(sample, file);
+const bytes = readFileSync(sample);
+writeFileSync(small[2], bytes.subarray(0, bytes.readUInt32LE(24 + 4 * 12 + 8) + 40));
+// Long enough to be stopped: 40 files of 300 frames of 400 x 400.
+const long = Array.from({length: 40}, (_, i) => made(`long-${i}.bam`, 300, 400, 400));
+
+// Chromium asks where to save a ZIP as it is written; headless, no one answers.
+const noSavePicker = () => Object.defineProperty(window, "showSaveFilePicker", {value: undefined});
+const processors = (count) => Object.defineProperty(navigator, "hardwareConcurrency", {get: () => count});
+
+// Every entry yauzl lists, by its end records, with its bytes.
+function unzipped(file) {
+    return new Promise((done, fail) => {
+        yauzl.open(file, {lazyEntries: true, strictFileNames: true}, (error, zip) => {
+            if (error) return fail(error);
+            const entries = {};
+            zip.on("entry", (entry) => zip.openReadStream(entry, (failure, stream) => {
+                if (failure) return fail(failure);
+                const parts = [];
+                stream.on("data", (part) => parts.push(part));
+                stream.on("end", () => {
+                    entries[entry.fileName] = Buffer.concat(parts);
+                    zip.readEntry();
+                });
+            }));
+            zip.on("end", () => done(entries));
+            zip.on("error", fail);
+            zip.readEntry();
+        });
+    });
+}
+
+// The page's ZIP of these files in this format: the downloaded file's path,
+// once there, unless it goes elsewhere.
+async function pageZip(page, files, format, downloaded = true) {
+    await page.click("#clear");
+    await (await page.$("#files")).uploadFile(...files);
+    await page.waitForFunction((count) => {
+        const shown = [...document.querySelectorAll(".card")];
+        return shown.length === count && shown.every((card) => !card.querySelector(".summary").textContent.startsWith("Waiting"));
+    }, {timeout: 120_000}, files.length);
+    await page.select("#zip-format", format);
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await page.click("#download-all");
+    const file = join(downloads, "tirvane-frames.zip");
+    for (let waited = 0; waited < 3000 && downloaded && !existsSync(file); ++waited) await new Promise((go) => setTimeout(go, 100));
+    return file;
+}
+
+async function withDownloads(setUp, action) {
+    return withPage(pathToFileURL(pageFile).href, async (page, errors) => {
+        const session = await page.browser().target().createCDPSession();
+        await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+        await action(page, errors);
+    }, {beforeLoad: (page) => Promise.all(setUp.map((step) => page.evaluateOnNewDocument(...step)))});
+}
+
+const zips = {};
+await withDownloads([[noSavePicker], [processors, 2]], async (page, errors) => {
+    const file = await pageZip(page, many, "bmp");
+    const written = reference.tirvaneCli(cli, join(work, "cli"), many).files;
+    const entries = await unzipped(file);
+    check("70,000 bitmaps: yauzl lists every one, each tirvane-cli's bytes", [70000, 70000, true],
+          [Object.keys(written).length, Object.keys(entries).length,
+           Object.entries(written).every(([name, picture]) => entries[name] && Buffer.compare(entries[name], picture) === 0)]);
+    const python = spawnSync("python3", ["-c", "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nprint(len(z.infolist()), z.testzip())", file],
+                             {encoding: "utf8"});
+    check("70,000 bitmaps: Python's zipfile lists them and finds every CRC right", "70000 None", python.stdout.trim());
+    check("70,000 bitmaps: unzip finds them whole", 0, spawnSync("unzip", ["-tqq", file]).status);
+
+    zips.two = readFileSync(await pageZip(page, small, "bmp"));
+    check("no error in the console", [], errors);
+});
+
+await withDownloads([[noSavePicker], [processors, 1]], async (page) => {
+    zips.one = readFileSync(await pageZip(page, small, "bmp"));
+    check("the ZIP's bytes, damaged file and all, the same with one maker and with two", true,
+          zips.one.length > 0 && Buffer.compare(zips.one, zips.two) === 0);
+});
+
+await withDownloads([[noSavePicker]], async (page) => {
+    await page.click("#clear");
+    await (await page.$("#files")).uploadFile(...long);
+    await page.select("#zip-format", "bmp");
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await page.click("#download-all");
+    await page.waitForFunction(() => /^File \d+ of 40, [\d.]+ MB written$/.test(document.querySelector("#status").textContent),
+                               {timeout: 60_000});
+    const said = await page.$eval("#status", (status) => status.textContent);
+    await page.click("#download-all");
+    await new Promise((go) => setTimeout(go, 3000));
+    check("while the ZIP is made: the file it is at and the bytes written", true, /^File \d+ of 40/.test(said));
+    check("stopped in the middle: nothing downloaded, and said so", [[], "Stopped."],
+          [readdirSync(downloads), await page.$eval("#status", (status) => status.textContent)]);
+});
+
+// Where the browser lets the page write a file as it goes: the file chosen
+// gets the same ZIP, piece by piece, and nothing is downloaded.
+const intoChosenFile = () => Object.defineProperty(window, "showSaveFilePicker", {
+    value: async ({suggestedName}) => ({
+        name: suggestedName,
+        createWritable: async () => {
+            const chosen = window.chosenFile = {name: suggestedName, pieces: [], closed: false};
+            return {
+                write: async (blob) => chosen.pieces.push([...new Uint8Array(await blob.arrayBuffer())]),
+                close: async () => void (chosen.closed = true),
+                abort: async () => {},
+            };
+        },
+    }),
+});
+await withDownloads([[intoChosenFile], [processors, 2]], async (page) => {
+    await pageZip(page, small, "bmp", false);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP is ready"), {timeout: 60_000});
+    const chosen = await page.evaluate(() => window.chosenFile);
+    check("a file chosen to be written as the ZIP is made: the same bytes, a piece a file, and no download",
+          ["tirvane-frames.zip", true, true, true, []],
+          [chosen.name, chosen.closed, chosen.pieces.length >= small.length,
+           Buffer.compare(Buffer.from(chosen.pieces.flat()), zips.two) === 0, readdirSync(downloads)]);
+});
+
+rmSync(work, {recursive: true, force: true});
+finish();
