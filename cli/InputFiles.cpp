@@ -94,10 +94,9 @@ void AddFolder(const std::string& input, std::vector<TInputFile>& files)
     if (found.empty()) files.push_back({.path = input, .failure = "no animation files in " + input});
     for (const TFound& each : found) {
         const fs::path shown = (PathOf(input) / each.inside).make_preferred();
-        const std::u8string inside = each.inside.generic_u8string();
         const TFailure failure = each.failure.message.empty() ? FoundFileFailure(shown) : each.failure;
         files.push_back({.path = each.inside.empty() ? input : Utf8(shown),
-                         .inside = std::string(inside.begin(), inside.end()),
+                         .inside = GenericUtf8(each.inside),
                          .failure = failure.message,
                          .meaning = failure.meaning});
     }
