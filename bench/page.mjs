@@ -106,11 +106,19 @@ await withPage(pathToFileURL(resolve(pageFile)).href, async (page) => {
     let peak = idle;
     const sampling = setInterval(() => (peak = Math.max(peak, memoryOf(browser))), 200);
     // Each step's time and the peak memory above idle while it ran.
+    // Each step's time, the peak memory above idle while it ran, and the
+    // longest task of the page's own thread (the page answers within it).
     const step = async (what, action) => {
         peak = idle;
+        await page.evaluate(() => {
+            window.longest = 0;
+            new PerformanceObserver((list) => {
+                for (const task of list.getEntries()) window.longest = Math.max(window.longest, task.duration);
+            }).observe({type: "longtask"});
+        });
         const started = performance.now();
         await action();
-        figures.push([what, seconds(started), peak - idle]);
+        figures.push([what, seconds(started), peak - idle, await page.evaluate(() => window.longest)]);
     };
     await step(`page: read ${files.length} files`, async () => {
         await (await page.$("#files")).uploadFile(...files);
@@ -173,9 +181,10 @@ for (const [what, work] of [["list", (bytes) => tirvane.list(bytes)], ["extract 
 }
 
 console.log(`${files.length} files, ${MB(inputBytes)} MB of animation files; the page's ZIPs: ${zipSizes.join(", ")}`);
-console.log("step".padEnd(44) + "seconds".padStart(9) + "  memory above idle");
-for (const [what, time, memory] of figures)
-    console.log(what.padEnd(44) + time.toFixed(1).padStart(9) + (memory === null ? "" : `  ${MB(memory)} MB`.padStart(11)));
+console.log("step".padEnd(44) + "seconds".padStart(9) + "  memory above idle  longest task");
+for (const [what, time, memory, longest] of figures)
+    console.log(what.padEnd(44) + time.toFixed(1).padStart(9) +
+                (memory === null ? "" : `${MB(memory)} MB`.padStart(19) + `${longest.toFixed(0)} ms`.padStart(14)));
 const {size, fflate, native} = compression;
 console.log(`a bitmap of ${size} bytes, deflated in Chromium: fflate level 1 ${fflate[0].toFixed(2)} ms to ${fflate[1]} bytes, ` +
             `CompressionStream("deflate-raw") ${native[0].toFixed(2)} ms to ${native[1]} bytes`);

@@ -7,6 +7,9 @@ const $ = (selector, root = document) => root.querySelector(selector);
 
 // ---- The workers, started from the page's own text: browsers start none from a file on disk.
 
+// The workers' script, made once: every worker starts from it.
+let workerUrl;
+
 // A worker and the requests under way with it, started when first asked.
 // Stopping it ends every one of them at once with `answer`; the next request
 // starts a new one.
@@ -15,8 +18,8 @@ function channel(lostAnswer) {
     const waiting = new Map();  // request id -> {answer, progress}
     let nextRequest = 1;
     function start() {
-        const source = new Blob([$("#worker-source").textContent], {type: "text/javascript"});
-        worker = new Worker(URL.createObjectURL(source));
+        workerUrl ??= URL.createObjectURL(new Blob([$("#worker-source").textContent], {type: "text/javascript"}));
+        worker = new Worker(workerUrl);
         worker.onmessage = ({data}) => {
             const request = waiting.get(data.id);
             if (!request) return;
