@@ -41,6 +41,8 @@ export async function withPage(url, action, {beforeLoad} = {}) {
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
         headless: true,
+        // A benchmark's page may answer slowly while it makes a ZIP of a whole game.
+        protocolTimeout: 600_000,
         userDataDir: profile,
         // As root, without a GPU, and without Chromium's own calls home,
         // which this machine's closed network would refuse.

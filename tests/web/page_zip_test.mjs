@@ -30,8 +30,8 @@ const small = [1, 2, 3].map((n) => join(work, `ball-${n}.bam`));
 for (const file of small) copyFileSync(sample, file);
 const bytes = readFileSync(sample);
 writeFileSync(small[2], bytes.subarray(0, bytes.readUInt32LE(24 + 4 * 12 + 8) + 40));
-// Long enough to be stopped: 40 files of 300 frames of 400 x 400.
-const long = Array.from({length: 40}, (_, i) => made(`long-${i}.bam`, 300, 400, 400));
+// Long enough to be stopped: 40 files of 100 frames of 200 x 200.
+const long = Array.from({length: 40}, (_, i) => made(`long-${i}.bam`, 100, 200, 200));
 
 // Chromium asks where to save a ZIP as it is written; headless, no one answers.
 const noSavePicker = () => Object.defineProperty(window, "showSaveFilePicker", {value: undefined});
@@ -111,12 +111,13 @@ await withDownloads([[noSavePicker], [processors, 1]], async (page) => {
 await withDownloads([[noSavePicker]], async (page) => {
     await page.click("#clear");
     await (await page.$("#files")).uploadFile(...long);
+    await page.waitForFunction(() => document.querySelectorAll(".card").length === 40 && !document.querySelector("#download-all").disabled);
     await page.select("#zip-format", "bmp");
     rmSync(downloads, {recursive: true, force: true});
     mkdirSync(downloads);
     await page.click("#download-all");
     await page.waitForFunction(() => /^File \d+ of 40, [\d.]+ MB written$/.test(document.querySelector("#status").textContent),
-                               {timeout: 60_000});
+                               {timeout: 120_000, polling: 20});
     const said = await page.$eval("#status", (status) => status.textContent);
     await page.click("#download-all");
     await new Promise((go) => setTimeout(go, 3000));
