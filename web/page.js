@@ -640,6 +640,9 @@ async function makeZip(name, files, choices, tell) {
     stopListeners.add(stop);
     try {
         await Promise.all([...makers.map(work), writing()]);
+    } catch (failure) {  // the file being written refused a piece: a full disk, say
+        stopMaking({stopped: true});
+        stopped = {failure: `The ZIP could not be written: ${failure?.message ?? failure}`};
     } finally {
         stopListeners.delete(stop);
     }
@@ -652,7 +655,12 @@ async function makeZip(name, files, choices, tell) {
         return {files: entries.length, failures, pictures};
     }
     zip.finish();
-    await sink.close();
+    try {
+        await sink.close();
+    } catch (failure) {
+        await sink.abort();
+        return {failure: `The ZIP could not be written: ${failure?.message ?? failure}`};
+    }
     return {files: entries.length, failures, pictures};
 }
 // A failure as a list item or a card shows it: the file's name, the message

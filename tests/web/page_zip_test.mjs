@@ -151,5 +151,23 @@ await withDownloads([[intoChosenFile], [processors, 2]], async (page) => {
            Buffer.compare(Buffer.from(chosen.pieces.flat()), zips.two) === 0, readdirSync(downloads)]);
 });
 
+// A file chosen that refuses a piece (a full disk): the page says so and offers nothing.
+const intoFullDisk = () => Object.defineProperty(window, "showSaveFilePicker", {
+    value: async () => ({
+        createWritable: async () => ({
+            write: async () => { throw new DOMException("The disk is full.", "QuotaExceededError"); },
+            close: async () => {},
+            abort: async () => {},
+        }),
+    }),
+});
+await withDownloads([[intoFullDisk]], async (page) => {
+    await pageZip(page, small, "bmp", false);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP could not"), {timeout: 60_000});
+    check("a file chosen that refuses a piece: said, nothing downloaded",
+          ["The ZIP could not be written: The disk is full.", []],
+          [await page.$eval("#status", (status) => status.textContent), readdirSync(downloads)]);
+});
+
 rmSync(work, {recursive: true, force: true});
 finish();
