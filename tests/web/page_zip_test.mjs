@@ -7,9 +7,9 @@ import {spawnSync} from "node:child_process";
 import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
-import {dirname, join, resolve} from "node:path";
+import {basename, dirname, join, resolve} from "node:path";
 import {fileURLToPath, pathToFileURL} from "node:url";
-import {withPage} from "../browser/harness.mjs";
+import {serve, withPage} from "../browser/harness.mjs";
 import {check, finish} from "../lib/check.mjs";
 import * as reference from "./reference.mjs";
 
@@ -77,8 +77,8 @@ async function pageZip(page, files, format, downloaded = true) {
     return file;
 }
 
-async function withDownloads(setUp, action) {
-    return withPage(pathToFileURL(pageFile).href, async (page, errors) => {
+async function withDownloads(setUp, action, url = pathToFileURL(pageFile).href) {
+    return withPage(url, async (page, errors) => {
         const session = await page.browser().target().createCDPSession();
         await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
         await action(page, errors);
@@ -150,6 +150,23 @@ await withDownloads([[intoChosenFile], [processors, 2]], async (page) => {
           [chosen.name, chosen.closed, chosen.pieces.length >= small.length,
            Buffer.compare(Buffer.from(chosen.pieces.flat()), zips.two) === 0, readdirSync(downloads)]);
 });
+
+// Served from a site, the page writes the ZIP into its own storage and
+// offers that file once whole; nothing of it stays there.
+const site = await serve(dirname(pageFile));
+await withDownloads([[noSavePicker], [processors, 2]], async (page) => {
+    const served = readFileSync(await pageZip(page, small, "bmp"));
+    await new Promise((go) => setTimeout(go, 500));
+    const kept = await page.evaluate(async () => {
+        const names = [];
+        for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
+        return names;
+    });
+    check("served from a site: the same ZIP through the page's own storage", true, Buffer.compare(served, zips.two) === 0);
+    check("  written there: its storage holds that one ZIP until the browser has copied it", true,
+          kept.length === 1 && kept[0].startsWith("tirvane-zip-"));
+}, `${site.origin}/${basename(pageFile)}`);
+site.close();
 
 // A file chosen that refuses a piece (a full disk): the page says so and offers nothing.
 const intoFullDisk = () => Object.defineProperty(window, "showSaveFilePicker", {
