@@ -105,7 +105,6 @@ await withPage(pathToFileURL(resolve(pageFile)).href, async (page) => {
     const idle = memoryOf(browser);
     let peak = idle;
     const sampling = setInterval(() => (peak = Math.max(peak, memoryOf(browser))), 200);
-    // Each step's time and the peak memory above idle while it ran.
     // Each step's time, the peak memory above idle while it ran, and the
     // longest task of the page's own thread (the page answers within it).
     const step = async (what, action) => {
@@ -158,8 +157,17 @@ await withPage(pathToFileURL(resolve(pageFile)).href, async (page) => {
         return {
             size: bytes.length,
             fflate: await time(async () => window.fflate.deflateSync(bytes, {level: 1})),
-            native: await time(async () => new Uint8Array(await new Response(
-                new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate-raw"))).arrayBuffer())),
+            native: await time(async () => {
+                const stream = new CompressionStream("deflate-raw");
+                const writer = stream.writable.getWriter();
+                writer.write(bytes).then(() => writer.close());
+                let length = 0;
+                for (const reader = stream.readable.getReader(); ;) {
+                    const {done, value} = await reader.read();
+                    if (done) return {length};
+                    length += value.length;
+                }
+            }),
         };
     }, [...bitmap]);
 }, {beforeLoad: (page) => page.evaluateOnNewDocument(() => Object.defineProperty(window, "showSaveFilePicker", {value: undefined}))});

@@ -326,7 +326,7 @@ async function showPage(item) {
     if (missing.length === 0) return;
     const page = item.page;
     const steps = missing.map((frame) => stepFor(frame.width, frame.height, MostGridPixels));
-    const {bitmaps} = await ask("previews", {card: item.card, frames: missing.map((frame, i) => ({frame: frame.number, step: steps[i]}))});
+    const {bitmaps} = await ask("previews", {card: item.card, file: item.file, frames: missing.map((frame, i) => ({frame: frame.number, step: steps[i]}))});
     if (!bitmaps || item.page !== page || !item.inView) return bitmaps?.forEach((bitmap) => bitmap?.close());
     bitmaps.forEach((bitmap, i) => {
         if (!bitmap) return;
@@ -346,7 +346,7 @@ function frameEntry(item, frame) {
     save.textContent = `${frame.number}${extension}`;
     save.setAttribute("aria-label", `Download frame ${frame.number} as ${file}`);
     save.onclick = async () => {
-        const answer = await ask("frame", {card: item.card, frame: frame.number, format: FrameFormat});
+        const answer = await ask("frame", {card: item.card, file: item.file, frame: frame.number, format: FrameFormat});
         if (!answer.cancelled && !cardFailed(item, answer) && answer.picture) download(file, answer.picture.bytes, mime);
         save.focus();
     };
@@ -413,7 +413,7 @@ async function showFrame(item) {
     const frame = item.frames[player.frame];
     const widest = Math.max(item.widest, 1), tallest = Math.max(item.tallest, 1);
     const scale = stepFor(widest, tallest, MostStagePixels);
-    const {bitmaps} = await ask("previews", {card: item.card, frames: [{frame: frame.number, step: scale}]});
+    const {bitmaps} = await ask("previews", {card: item.card, file: item.file, frames: [{frame: frame.number, step: scale}]});
     player.drawing = false;
     const bitmap = bitmaps?.[0];
     if (!bitmap || item.removed) return bitmap?.close();
@@ -588,8 +588,11 @@ function blobSink(name) {
 // file's pictures made by the next free maker and written in the layout's
 // order, so that its bytes are the same whatever the timing. A few files
 // ahead at most wait for their turn: memory holds a few files' pictures.
-// tell({file, files, written}) as each file goes in. Answers {files,
-// failures, pictures} ({failure} or {stopped} when it made nothing).
+// Each maker has two files at once, so that it reads one while it makes the
+// other. The sink takes the bytes a megabyte at a time, as each write is
+// a round trip. tell({file, files, written}) as each file goes in. Answers
+// {files, failures, pictures} ({failure} or {stopped} when it made nothing).
+const FlushBytes = 1 << 20;
 async function makeZip(name, files, choices, tell) {
     let sink;
     try {
@@ -603,7 +606,7 @@ async function makeZip(name, files, choices, tell) {
     const zip = createZipWriter(sink.write);
     const made = new Map();  // an entry's index -> its answer, until its turn
     const failures = [];
-    let taken = 0, next = 0, pictures = 0, stopped = null;
+    let taken = 0, next = 0, pictures = 0, flushed = 0, stopped = null;
     const sleepers = [];
     const sleep = () => new Promise((wake) => sleepers.push(wake));
     const wakeAll = () => sleepers.splice(0).forEach((wake) => wake());
@@ -611,7 +614,7 @@ async function makeZip(name, files, choices, tell) {
         stopped ??= answer;
         wakeAll();
     };
-    const ahead = 2 * makers.length;
+    const ahead = 4 * makers.length;
     const work = async (each) => {
         for (let i = taken++; i < entries.length && !stopped; i = taken++) {
             while (i >= next + ahead && !stopped) await sleep();
@@ -632,14 +635,17 @@ async function makeZip(name, files, choices, tell) {
             for (const picture of answer.pictures) zip.add(picture);
             pictures += answer.pictures.length;
             if (answer.error !== null || answer.meaning) failures.push({path: entries[next].path, error: answer.error, meaning: answer.meaning});
-            await sink.flush();
+            if (zip.written() - flushed >= FlushBytes) {
+                await sink.flush();
+                flushed = zip.written();
+            }
             tell({file: next + 1, files: entries.length, written: zip.written()});
             wakeAll();
         }
     };
     stopListeners.add(stop);
     try {
-        await Promise.all([...makers.map(work), writing()]);
+        await Promise.all([...makers.flatMap((each) => [work(each), work(each)]), writing()]);
     } catch (failure) {  // the file being written refused a piece: a full disk, say
         stopMaking({stopped: true});
         stopped = {failure: `The ZIP could not be written: ${failure?.message ?? failure}`};

@@ -1,17 +1,32 @@
 // The page's worker, started twice: one reads and shows the files, one makes
 // the downloads, so that stopping a download stops no reading. Each creates
 // the module once and answers the page's requests, so the page never waits
-// on the core. A file is read once and its bytes kept until the page lets it
-// go; its frames are checked a slice at a time, so that a request to let it
-// go, or any other, is answered between slices; pictures are made only for
-// the frames the page shows, each scaled down to a bounded size. The page
-// replaces a whole worker to stop everything it does at once.
+// on the core. A file's frames are checked a slice at a time, so that a
+// request to let it go, or any other, is answered between slices; pictures
+// are made only for the frames the page shows, each scaled down to a bounded
+// size. The page replaces a whole worker to stop everything it does at once.
 let ready = createTirvane();
-const held = new Map();  // a card's number -> its file's bytes, while the page shows it
+
+// The cards the page shows, of those this worker reads.
+const shownCards = new Set();
+
+// The bytes of the files last read or pictured, so that a card played or
+// paged reads its file once; the others are read again when the page asks,
+// and a whole game's files are not all in memory.
+const recent = new Map();  // a card's number -> its file's bytes, the latest last
+const MostRecent = 8;
 
 // The page hands over files as they were picked; reading them here keeps the
 // page free while the browser fetches their bytes.
 const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
+
+async function cardBytes(card, file) {
+    const bytes = recent.get(card) ?? await bytesOf(file);
+    recent.delete(card);
+    recent.set(card, bytes);
+    if (recent.size > MostRecent) recent.delete(recent.keys().next().value);
+    return bytes;
+}
 
 // The name of a file's own sheet, as tirvane-cli --sheet names it when it is
 // chosen alone; undefined when its name cannot be one.
@@ -36,13 +51,31 @@ function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, {transp
     return {pictures, error: made.error, meaning: made.meaning};
 }
 
-// A picture as the ZIP holds it: bitmaps deflated by fflate at its fastest
-// level, which shrinks them well; PNG, GIF and an atlas beside its sheet
-// stored, as compressed already or small. The browser's own deflate-raw
-// stream is slower here, a stream for each picture at zlib's default level
-// (scripts/bench prints both).
-function packed(bytes, compress) {
-    return compress ? {bytes: tirvaneFflate.deflateSync(bytes, {level: 1}), method: Deflated} : {bytes, method: Stored};
+// A picture as the ZIP holds it: bitmaps deflated, which shrinks them well;
+// PNG, GIF and an atlas beside its sheet stored, as compressed already or
+// small.
+async function packed(bytes, compress) {
+    return compress ? {bytes: await deflated(bytes), method: Deflated} : {bytes, method: Stored};
+}
+
+// Raw deflate by the browser's own zlib, a stream a picture, written whole and
+// read back: a few times fflate's speed, and smaller (scripts/bench prints
+// both); fflate's fastest level where the browser has none.
+async function deflated(bytes) {
+    if (typeof CompressionStream === "undefined") return tirvaneFflate.deflateSync(bytes, {level: 1});
+    const stream = new CompressionStream("deflate-raw");
+    const writer = stream.writable.getWriter();
+    const written = writer.write(bytes).then(() => writer.close());
+    const parts = [];
+    for (const reader = stream.readable.getReader(); ;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        parts.push(value);
+    }
+    await written;
+    const whole = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
+    parts.reduce((at, part) => (whole.set(part, at), at + part.length), 0);
+    return whole;
 }
 
 // Lets the messages that came meanwhile be answered.
@@ -63,8 +96,8 @@ const requests = {
     // told to the page a slice at a time; ends early when the page lets the
     // file go.
     open: async (tirvane, {card, file}, tell) => {
-        const bytes = await bytesOf(file);
-        held.set(card, bytes);
+        shownCards.add(card);
+        const bytes = await cardBytes(card, file);
         const name = sheetName(tirvane, file) ?? "frame";
         for (let first = 1, count = 8; ;) {
             const started = performance.now();
@@ -77,32 +110,32 @@ const requests = {
             const spent = performance.now() - started;
             count = Math.max(1, Math.min(4096, Math.round(count * SliceMs / Math.max(spent, 1))));
             await pause();
-            if (held.get(card) !== bytes) return {cancelled: true};
+            if (!shownCards.has(card)) return {cancelled: true};
         }
     },
     // Pictures of some of its frames, each every step-th pixel of every
     // step-th row, ready to draw.
-    previews: async (tirvane, {card, frames}) => {
-        const bytes = held.get(card);
-        if (!bytes) return {cancelled: true};
+    previews: async (tirvane, {card, file, frames}) => {
+        if (!shownCards.has(card)) return {cancelled: true};
+        const bytes = await cardBytes(card, file);
         const bitmaps = [];
         for (const {frame, step} of frames) {
             const {width, height, rgba} = tirvane.preview(bytes, {frame, step});
             bitmaps.push(rgba && await createImageBitmap(new ImageData(rgba, width, height)));
             await pause();
-            if (held.get(card) !== bytes) return {cancelled: true};
+            if (!shownCards.has(card)) return {cancelled: true};
         }
         return {bitmaps};
     },
     // One frame whole, as tirvane-cli -f FORMAT -t writes it.
-    frame: async (tirvane, {card, frame, format}) => {
-        const bytes = held.get(card);
-        if (!bytes) return {cancelled: true};
-        const {pictures, error, meaning} = tirvane.extract(bytes, {format, transparent: true, first: frame, last: frame});
+    frame: async (tirvane, {card, file, frame, format}) => {
+        if (!shownCards.has(card)) return {cancelled: true};
+        const {pictures, error, meaning} = tirvane.extract(await cardBytes(card, file), {format, transparent: true, first: frame, last: frame});
         return {picture: pictures[0], error, meaning};
     },
     release: async (tirvane, {card}) => {
-        held.delete(card);
+        shownCards.delete(card);
+        recent.delete(card);
         return {};
     },
     // A sprite sheet with its atlas for an engine, as tirvane-cli --sheet makes it.
@@ -125,7 +158,7 @@ const requests = {
         const {compressed} = tirvane.products.formats.find(({name}) => name === format);
         const pictures = [];
         for (const {name, bytes} of made.pictures)
-            pictures.push({name, crc: crc32(bytes), size: bytes.length, ...packed(bytes, !compressed)});
+            pictures.push({name, crc: crc32(bytes), size: bytes.length, ...await packed(bytes, !compressed)});
         return {pictures, error: made.error, meaning: made.meaning};
     },
 };

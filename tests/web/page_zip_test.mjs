@@ -127,28 +127,41 @@ await withDownloads([[noSavePicker]], async (page) => {
 });
 
 // Where the browser lets the page write a file as it goes: the file chosen
-// gets the same ZIP, piece by piece, and nothing is downloaded.
+// gets the same ZIP, a megabyte or so at a time as it is made, and nothing is
+// downloaded.
 const intoChosenFile = () => Object.defineProperty(window, "showSaveFilePicker", {
     value: async ({suggestedName}) => ({
         name: suggestedName,
         createWritable: async () => {
             const chosen = window.chosenFile = {name: suggestedName, pieces: [], closed: false};
             return {
-                write: async (blob) => chosen.pieces.push([...new Uint8Array(await blob.arrayBuffer())]),
+                write: async (blob) => chosen.pieces.push(new Uint8Array(await blob.arrayBuffer())),
                 close: async () => void (chosen.closed = true),
                 abort: async () => {},
             };
         },
     }),
 });
+// The chosen file as written: its name, whether it was closed, its pieces' sizes and its bytes.
+const chosenFile = (page) => page.evaluate(() => {
+    const {name, closed, pieces} = window.chosenFile;
+    const sizes = pieces.map((piece) => piece.length);
+    const whole = new Uint8Array(sizes.reduce((sum, size) => sum + size, 0));
+    pieces.reduce((at, piece) => (whole.set(piece, at), at + piece.length), 0);
+    return {name, closed, sizes, bytes: sizes.length < 4 ? [...whole] : []};
+});
 await withDownloads([[intoChosenFile], [processors, 2]], async (page) => {
     await pageZip(page, small, "bmp", false);
     await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP is ready"), {timeout: 60_000});
-    const chosen = await page.evaluate(() => window.chosenFile);
-    check("a file chosen to be written as the ZIP is made: the same bytes, a piece a file, and no download",
-          ["tirvane-frames.zip", true, true, true, []],
-          [chosen.name, chosen.closed, chosen.pieces.length >= small.length,
-           Buffer.compare(Buffer.from(chosen.pieces.flat()), zips.two) === 0, readdirSync(downloads)]);
+    const chosen = await chosenFile(page);
+    check("a file chosen to be written as the ZIP is made: the same bytes, and no download",
+          ["tirvane-frames.zip", true, true, []],
+          [chosen.name, chosen.closed, Buffer.compare(Buffer.from(chosen.bytes), zips.two) === 0, readdirSync(downloads)]);
+    await pageZip(page, long, "bmp", false);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP is ready"), {timeout: 300_000});
+    const {sizes} = await chosenFile(page);
+    check("  a larger ZIP goes there a megabyte or so at a time, none of it held till the end", [true, true],
+          [sizes.length >= 2, Math.max(...sizes) < 1.5e6]);
 });
 
 // Served from a site, the page writes the ZIP into its own storage and
