@@ -170,8 +170,11 @@ const inView = new IntersectionObserver((changes) => {
         const item = shown.find((candidate) => candidate.element === change.target);
         if (!item) continue;
         item.inView = change.isIntersecting;
-        if (item.inView) showPage(item);
-        else letGoOfPictures(item);
+        if (!item.inView) letGoOfPictures(item);
+        else {
+            showPage(item);
+            if (item.player) showFrame(item);
+        }
     }
 }, {rootMargin: "300px"});
 
@@ -183,13 +186,25 @@ async function add(chosen) {
     // In batches, each within a frame's time, so that the page keeps answering.
     const Batch = 10;
     for (let i = 0; i < found.length; i += Batch) {
-        $("#cards").append(...found.slice(i, i + Batch).map(makeCard));
+        const batch = found.slice(i, i + Batch);
+        $("#cards").append(...batch.map(makeCard));
+        handOver(batch);
         if (i + Batch < found.length) await new Promise((next) => setTimeout(next, 0));
     }
     $("#download-all").disabled = $("#clear").disabled = false;
     for (const item of found) readQueue.push(item);
     showProgress();
     pump();
+}
+
+// The cards' files, each to the reader that keeps the card, in a message for
+// all of them: the page looks at each file on disk as it posts it, which
+// costs less in one message than in many.
+function handOver(items) {
+    readers.forEach((reader, k) => {
+        const cards = items.filter(({card}) => (card - 1) % processors === k).map(({card, file}) => ({card, file}));
+        if (cards.length > 0) reader.ask("take", {cards});
+    });
 }
 
 // A button for each animated format, as a card offers them.
@@ -202,16 +217,28 @@ function animationButtons() {
     });
 }
 
+// A card as it starts, its choices from the product table, made once: a
+// whole game's cards are copies of it.
+let cardPrototype;
+function newCard() {
+    if (!cardPrototype) {
+        cardPrototype = $("#card-template").content.firstElementChild.cloneNode(true);
+        $(".card-zip-format", cardPrototype).replaceChildren(...frameChoices());
+        $(".atlas", cardPrototype).replaceChildren(...products.sheet.atlases.map((atlas) => option(atlas.name, atlas.title)));
+        $(".animations", cardPrototype).replaceChildren(...animationButtons());
+    }
+    const element = cardPrototype.cloneNode(true);
+    // What a copy does not keep: the choices made, and the rate's limits.
+    $(".card-zip-format", element).value = DefaultZipChoice;
+    $(".atlas", element).value = products.sheet.defaultAtlas;
+    offerRate($(".card-rate", element));
+    return element;
+}
+
 function makeCard(item) {
     Object.assign(item, {card: nextCard++, frames: [], sizes: new Set(), widest: 0, tallest: 0, page: 0, inView: false});
-    const element = $("#card-template").content.firstElementChild.cloneNode(true);
+    const element = newCard();
     item.element = element;
-    $(".card-zip-format", element).replaceChildren(...frameChoices());
-    $(".card-zip-format", element).value = DefaultZipChoice;
-    $(".atlas", element).replaceChildren(...products.sheet.atlases.map((atlas) => option(atlas.name, atlas.title)));
-    $(".atlas", element).value = products.sheet.defaultAtlas;
-    $(".animations", element).replaceChildren(...animationButtons());
-    offerRate($(".card-rate", element));
     $(".name bdi", element).textContent = item.shownName;
     $(".summary", element).textContent = "Waiting to be read…";
     shown.push(item);
@@ -238,14 +265,18 @@ function pump() {
     }
 }
 
+// A card's file is read by the reader it was handed to; one started anew
+// since, after the browser stopped the last, is handed it again.
 async function readOne(item) {
-    const answer = await ask("open", {card: item.card, file: item.file}, (part) => takeFrames(item, part));
+    const open = (request) => ask("open", request, (part) => takeFrames(item, part));
+    let answer = await open({card: item.card});
+    if (answer.unknown) answer = await open({card: item.card, file: item.file});
     if (item.removed || answer.cancelled) return;
     takeFrames(item, answer);
     item.done = true;
     item.error = answer.failure ?? answer.error ?? null;
     item.meaning = answer.meaning ?? null;
-    fillCard(item);
+    showSoon(item);
 }
 
 function takeFrames(item, part) {
@@ -259,8 +290,7 @@ function takeFrames(item, part) {
         item.widest = Math.max(item.widest, frame.width);
         item.tallest = Math.max(item.tallest, frame.height);
     }
-    fillCard(item);
-    showProgress();
+    showSoon(item);
 }
 
 function sizesOf(item) {
@@ -326,7 +356,7 @@ async function showPage(item) {
     if (missing.length === 0) return;
     const page = item.page;
     const steps = missing.map((frame) => stepFor(frame.width, frame.height, MostGridPixels));
-    const {bitmaps} = await ask("previews", {card: item.card, file: item.file, frames: missing.map((frame, i) => ({frame: frame.number, step: steps[i]}))});
+    const {bitmaps} = await ask("previews", {card: item.card, frames: missing.map((frame, i) => ({frame: frame.number, step: steps[i]}))});
     if (!bitmaps || item.page !== page || !item.inView) return bitmaps?.forEach((bitmap) => bitmap?.close());
     bitmaps.forEach((bitmap, i) => {
         if (!bitmap) return;
@@ -346,7 +376,7 @@ function frameEntry(item, frame) {
     save.textContent = `${frame.number}${extension}`;
     save.setAttribute("aria-label", `Download frame ${frame.number} as ${file}`);
     save.onclick = async () => {
-        const answer = await ask("frame", {card: item.card, file: item.file, frame: frame.number, format: FrameFormat});
+        const answer = await ask("frame", {card: item.card, frame: frame.number, format: FrameFormat});
         if (!answer.cancelled && !cardFailed(item, answer) && answer.picture) download(file, answer.picture.bytes, mime);
         save.focus();
     };
@@ -378,11 +408,13 @@ function turnPage(item, by) {
     showPage(item);
 }
 
-// Lets go of every picture of a card out of view; they are made again when it comes back.
+// Lets go of every picture of a card out of view, its stage's too; they are
+// made again when it comes back.
 function letGoOfPictures(item) {
     const list = $(".frames", item.element);
     list.replaceChildren();
     delete list.dataset.page;
+    $(".stage", item.element).replaceChildren();
 }
 
 // ---- The animation: in frame order, each frame centred in the box of the
@@ -408,12 +440,12 @@ function preparePlayer(item) {
 
 async function showFrame(item) {
     const player = item.player;
-    if (player.drawing || item.removed) return;
+    if (player.drawing || item.removed || !item.inView) return;
     player.drawing = true;
     const frame = item.frames[player.frame];
     const widest = Math.max(item.widest, 1), tallest = Math.max(item.tallest, 1);
     const scale = stepFor(widest, tallest, MostStagePixels);
-    const {bitmaps} = await ask("previews", {card: item.card, file: item.file, frames: [{frame: frame.number, step: scale}]});
+    const {bitmaps} = await ask("previews", {card: item.card, frames: [{frame: frame.number, step: scale}]});
     player.drawing = false;
     const bitmap = bitmaps?.[0];
     if (!bitmap || item.removed) return bitmap?.close();
@@ -805,7 +837,24 @@ function say(text) {
     $("#status").textContent = text;
 }
 
-function showProgress() {
+// Cards and the progress shown anew ten times a second at most: a whole
+// game's files tell their progress thousands of times, and each change shown
+// costs a frame that looks at every card.
+const ShowEveryMs = 100;
+const toFill = new Set();
+let showing;
+function showSoon(item) {
+    if (item) toFill.add(item);
+    showing ??= setTimeout(() => {
+        showing = undefined;
+        for (const each of toFill) if (!each.removed) fillCard(each);
+        toFill.clear();
+        showProgressNow();
+    }, ShowEveryMs);
+}
+const showProgress = () => showSoon();
+
+function showProgressNow() {
     const read = shown.filter((item) => item.done).length;
     const busy = read < shown.length;
     // Frames checked of frames in all; a file not yet begun counts as one.

@@ -7,8 +7,9 @@
 // size. The page replaces a whole worker to stop everything it does at once.
 let ready = createTirvane();
 
-// The cards the page shows, of those this worker reads.
-const shownCards = new Set();
+// The cards the page shows, of those this worker reads: a card's number ->
+// its file, as picked, its bytes on disk.
+const shownCards = new Map();
 
 // The bytes of the files last read or pictured, so that a card played or
 // paged reads its file once; the others are read again when the page asks,
@@ -20,8 +21,8 @@ const MostRecent = 8;
 // page free while the browser fetches their bytes.
 const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 
-async function cardBytes(card, file) {
-    const bytes = recent.get(card) ?? await bytesOf(file);
+async function cardBytes(card) {
+    const bytes = recent.get(card) ?? await bytesOf(shownCards.get(card));
     recent.delete(card);
     recent.set(card, bytes);
     if (recent.size > MostRecent) recent.delete(recent.keys().next().value);
@@ -95,9 +96,15 @@ const requests = {
     // A file read and its frames checked as tirvane-cli --list checks them,
     // told to the page a slice at a time; ends early when the page lets the
     // file go.
-    open: async (tirvane, {card, file}, tell) => {
-        shownCards.add(card);
-        const bytes = await cardBytes(card, file);
+    // The page's cards, each with its file: [{card, file}].
+    take: async (tirvane, {cards}) => {
+        for (const {card, file} of cards) shownCards.set(card, file);
+        return {};
+    },
+    open: async (tirvane, {card, file = shownCards.get(card)}, tell) => {
+        if (!file) return {unknown: true};
+        shownCards.set(card, file);
+        const bytes = await cardBytes(card);
         const name = sheetName(tirvane, file) ?? "frame";
         for (let first = 1, count = 8; ;) {
             const started = performance.now();
@@ -115,9 +122,9 @@ const requests = {
     },
     // Pictures of some of its frames, each every step-th pixel of every
     // step-th row, ready to draw.
-    previews: async (tirvane, {card, file, frames}) => {
+    previews: async (tirvane, {card, frames}) => {
         if (!shownCards.has(card)) return {cancelled: true};
-        const bytes = await cardBytes(card, file);
+        const bytes = await cardBytes(card);
         const bitmaps = [];
         for (const {frame, step} of frames) {
             const {width, height, rgba} = tirvane.preview(bytes, {frame, step});
@@ -128,9 +135,9 @@ const requests = {
         return {bitmaps};
     },
     // One frame whole, as tirvane-cli -f FORMAT -t writes it.
-    frame: async (tirvane, {card, file, frame, format}) => {
+    frame: async (tirvane, {card, frame, format}) => {
         if (!shownCards.has(card)) return {cancelled: true};
-        const {pictures, error, meaning} = tirvane.extract(await cardBytes(card, file), {format, transparent: true, first: frame, last: frame});
+        const {pictures, error, meaning} = tirvane.extract(await cardBytes(card), {format, transparent: true, first: frame, last: frame});
         return {picture: pictures[0], error, meaning};
     },
     release: async (tirvane, {card}) => {

@@ -206,11 +206,12 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors, browser) => {
     // The first card's file is long out of its worker's memory: scrolled
     // away and back, its frames are pictured from the file again.
     await page.$eval(".card:last-child", (card) => card.scrollIntoView());
-    await page.waitForFunction(() => document.querySelector(".card .frames").children.length === 0);
+    await page.waitForFunction(() => !document.querySelector(".card").querySelector(".frames li, .stage canvas"));
     await page.$eval(".card", (card) => card.scrollIntoView());
-    const pictured = await page.waitForFunction(() => document.querySelectorAll(".card .frames canvas").length > 0, {timeout: 30_000})
-        .then(() => true, () => false);
-    check("  scrolled back to, the first card's frames are pictured again", true, pictured);
+    const pictured = await page.waitForFunction(() => document.querySelector(".card").querySelector(".frames canvas") &&
+                                                      document.querySelector(".card").querySelector(".stage canvas"),
+                                                {timeout: 30_000}).then(() => true, () => false);
+    check("  scrolled back to, the first card's frames and its player are pictured again", true, pictured);
     check("no error in the console", [], errors);
 }, {beforeLoad});
 rmSync(work, {recursive: true, force: true});
