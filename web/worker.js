@@ -93,14 +93,15 @@ const requests = {
     // alone, and the animation files in folders.
     choose: async (tirvane, {paths}) => ({kept: paths.map((path) => tirvane.layout([path]).entries.length > 0)}),
 
-    // A file read and its frames checked as tirvane-cli --list checks them,
-    // told to the page a slice at a time; ends early when the page lets the
-    // file go.
     // The page's cards, each with its file: [{card, file}].
     take: async (tirvane, {cards}) => {
         for (const {card, file} of cards) shownCards.set(card, file);
         return {};
     },
+    // A card's file read and its frames checked as tirvane-cli --list checks
+    // them, told to the page a slice at a time; ends early when the page lets
+    // the file go. {unknown} when the card was never handed over: the page
+    // hands its file with the request then.
     open: async (tirvane, {card, file = shownCards.get(card)}, tell) => {
         if (!file) return {unknown: true};
         shownCards.set(card, file);
