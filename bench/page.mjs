@@ -1,5 +1,9 @@
-// The page on a whole game's sprites, in headless Chromium from disk: 1,200
-// files in 12 folders, 50 frames of about 90 x 100 each. Prints the time to
+// The page on a whole game's sprites, in headless Chromium: 1,200 files in 12
+// folders, 50 frames of about 90 x 100 each. The page is served from
+// 127.0.0.1, so that it writes its ZIPs into its own storage as they are
+// made, as into a file chosen in the save dialog, which headless Chromium
+// cannot show; opened from disk without that dialog, a page can only have
+// the browser hold the ZIP's parts until it is whole. Prints the time to
 // read them, to make the ZIP of their bitmaps and of their PNG frames, and the
 // peak memory (proportional set size) of all of Chromium's processes above
 // the page's idle; then the same collection through tirvane-cli -j 2 into a
@@ -10,9 +14,8 @@ import {spawnSync} from "node:child_process";
 import {existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
-import {join, resolve} from "node:path";
-import {pathToFileURL} from "node:url";
-import {withPage} from "../tests/browser/harness.mjs";
+import {basename, dirname, join, resolve} from "node:path";
+import {serve, withPage} from "../tests/browser/harness.mjs";
 
 const [pageFile, cli, moduleFile, fflateFile, count = "1200"] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), "tirvane-page-bench-"));
@@ -96,7 +99,8 @@ const MB = (bytes) => (bytes / 1e6).toFixed(0);
 const figures = [], zipSizes = [];
 let compression;
 
-await withPage(pathToFileURL(resolve(pageFile)).href, async (page) => {
+const site = await serve(dirname(resolve(pageFile)));
+await withPage(`${site.origin}/${basename(pageFile)}`, async (page) => {
     const session = await page.browser().target().createCDPSession();
     await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
     const browser = page.browser().process().pid;
@@ -126,6 +130,27 @@ await withPage(pathToFileURL(resolve(pageFile)).href, async (page) => {
             return cards.length === n && cards.every((card) => !card.querySelector(".summary").textContent.startsWith("Waiting"));
         }, {timeout: 1_800_000, polling: 500}, files.length);
     });
+    // What reading can take no less than: the files' bytes alone, fetched
+    // by as many workers as the page has, as many files at once as it asks.
+    await page.evaluate(() => document.body.append(Object.assign(document.createElement("input"), {type: "file", multiple: true, id: "bytes-alone"})));
+    await (await page.$("#bytes-alone")).uploadFile(...files);
+    figures.push([`page: the ${files.length} files' bytes alone`, await page.evaluate(async () => {
+        const files = [...document.querySelector("#bytes-alone").files];
+        const reader = `onmessage = async ({data: files}) => {
+            for (let i = 0; i < files.length; i += 16)
+                await Promise.all(files.slice(i, i + 16).map((file) => file.arrayBuffer()));
+            postMessage(null);
+        };`;
+        const url = URL.createObjectURL(new Blob([reader], {type: "text/javascript"}));
+        const workers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 8));
+        const started = performance.now();
+        await Promise.all(Array.from({length: workers}, (_, k) => new Promise((done) => {
+            const worker = new Worker(url);
+            worker.onmessage = () => done(worker.terminate());
+            worker.postMessage(files.filter((_, i) => i % workers === k));
+        })));
+        return (performance.now() - started) / 1000;
+    }), null]);
     for (const [format, what] of [["bmp", "bitmaps"], ["png", "PNG frames"]]) {
         await step(`page: ZIP of ${what}`, async () => {
             rmSync(downloads, {recursive: true, force: true});
@@ -171,6 +196,7 @@ await withPage(pathToFileURL(resolve(pageFile)).href, async (page) => {
         };
     }, [...bitmap]);
 }, {beforeLoad: (page) => page.evaluateOnNewDocument(() => Object.defineProperty(window, "showSaveFilePicker", {value: undefined}))});
+site.close();
 
 for (const [options, what] of [[[], "bitmaps"], [["-f", "png"], "PNG frames"]]) {
     const out = join(work, "cli");

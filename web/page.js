@@ -577,6 +577,8 @@ navigator.storage?.getDirectory?.().then(async (storage) => {
     for await (const name of storage.keys()) if (name.startsWith(TemporaryPrefix)) storage.removeEntry(name).catch(() => {});
 }).catch(() => {});
 
+// The bytes are written as bytes: a Blob would stay in the browser's own
+// memory until the page's garbage is collected, a whole ZIP of them.
 function writableSink(writable, offer, gone) {
     let queued = [];
     return {
@@ -584,7 +586,7 @@ function writableSink(writable, offer, gone) {
         async flush() {
             const parts = queued;
             queued = [];
-            if (parts.length > 0) await writable.write(new Blob(parts));
+            if (parts.length > 0) await writable.write(joined(parts));
         },
         async close() {
             await this.flush();

@@ -74,9 +74,7 @@ async function deflated(bytes) {
         parts.push(value);
     }
     await written;
-    const whole = new Uint8Array(parts.reduce((size, part) => size + part.length, 0));
-    parts.reduce((at, part) => (whole.set(part, at), at + part.length), 0);
-    return whole;
+    return joined(parts);
 }
 
 // Lets the messages that came meanwhile be answered.

@@ -7,7 +7,7 @@
 // that trusts the records lists every entry. Every entry carries the same
 // date, 1980-01-01, so that the same entries make the same bytes.
 // Memory: the central directory, about 100 bytes an entry.
-const {createZipWriter, crc32, Stored, Deflated} = (() => {
+const {createZipWriter, crc32, joined, Stored, Deflated} = (() => {
     const Stored = 0, Deflated = 8;
     const Most16 = 0xffff, Most32 = 0xffffffff;
 
@@ -156,7 +156,15 @@ const {createZipWriter, crc32, Stored, Deflated} = (() => {
         return (c ^ -1) >>> 0;
     }
 
-    return {createZipWriter, crc32, Stored, Deflated};
+    // Pieces as one array of bytes: a ZIP's pieces for one write, or an
+    // entry's compressed pieces.
+    function joined(pieces) {
+        const whole = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
+        pieces.reduce((at, piece) => (whole.set(piece, at), at + piece.length), 0);
+        return whole;
+    }
+
+    return {createZipWriter, crc32, joined, Stored, Deflated};
 })();
 
-if (typeof module !== "undefined") module.exports = {createZipWriter, crc32, Stored, Deflated};
+if (typeof module !== "undefined") module.exports = {createZipWriter, crc32, joined, Stored, Deflated};

@@ -8,14 +8,14 @@ export default [
     {
         // Joined into one script with the ZIP writer in front of it.
         files: ["web/page.js"],
-        languageOptions: {sourceType: "script", globals: {...globals.browser, createZipWriter: "readonly"}},
+        languageOptions: {sourceType: "script", globals: {...globals.browser, createZipWriter: "readonly", joined: "readonly"}},
     },
     {
         // Joined into one script with the module, fflate and the ZIP writer in front of it.
         files: ["web/worker.js"],
         languageOptions: {
             sourceType: "script",
-            globals: {...globals.worker, createTirvane: "readonly", tirvaneFflate: "readonly", crc32: "readonly",
+            globals: {...globals.worker, createTirvane: "readonly", tirvaneFflate: "readonly", crc32: "readonly", joined: "readonly",
                       Stored: "readonly", Deflated: "readonly"},
         },
     },
@@ -23,7 +23,7 @@ export default [
         // In the page and the worker, and in Node for its tests.
         files: ["web/zip-writer.js"],
         languageOptions: {sourceType: "script", globals: {...globals.browser, module: "readonly"}},
-        rules: {"no-unused-vars": ["error", {varsIgnorePattern: "^(createZipWriter|crc32|Stored|Deflated)$"}]},
+        rules: {"no-unused-vars": ["error", {varsIgnorePattern: "^(createZipWriter|crc32|joined|Stored|Deflated)$"}]},
     },
     {
         // Emscripten's output ahead of it defines the module's maker.

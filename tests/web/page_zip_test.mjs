@@ -135,7 +135,7 @@ const intoChosenFile = () => Object.defineProperty(window, "showSaveFilePicker",
         createWritable: async () => {
             const chosen = window.chosenFile = {name: suggestedName, pieces: [], closed: false};
             return {
-                write: async (blob) => chosen.pieces.push(new Uint8Array(await blob.arrayBuffer())),
+                write: async (bytes) => chosen.pieces.push(bytes.slice()),
                 close: async () => void (chosen.closed = true),
                 abort: async () => {},
             };
