@@ -1,5 +1,6 @@
-// The page's worker, started twice: one reads and shows the files, one makes
-// the downloads, so that stopping a download stops no reading. Each creates
+// The page's worker, started for each of its readers, which read and show
+// the files, and for each of its makers, which make the downloads, so that
+// stopping a download stops no reading. Each creates
 // the module once and answers the page's requests, so the page never waits
 // on the core. A file's frames are checked a slice at a time, so that a
 // request to let it go, or any other, is answered between slices; pictures
