@@ -9,68 +9,53 @@
 // the page's idle; then the same collection through tirvane-cli -j 2 into a
 // folder, and through the module in Node.
 // Last, a picture's compression in Chromium: fflate against the browser's own.
-// Usage: node page.mjs PAGE CLI TIRVANE_JS FFLATE_UMD [FILES]
+// Usage: node page.mjs PAGE CLI MAKEBAM TIRVANE_JS FFLATE_UMD [FILES]
 import {spawnSync} from "node:child_process";
-import {existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
+import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
 import {serve, withPage} from "../tests/browser/harness.mjs";
 
-const [pageFile, cli, moduleFile, fflateFile, count = "1200"] = process.argv.slice(2);
+const [pageFile, cli, makebam, moduleFile, fflateFile, count = "1200"] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), "tirvane-page-bench-"));
 const collection = join(work, "game"), downloads = join(work, "downloads");
 
-// A sprite: a disc of palette colours on the black of runs, its colours
-// shifting from frame to frame, coded as the format codes runs.
-function animation(seed, frames = 50) {
-    const coded = [];
+// A sprite's description as tirvane-makebam takes it: a disc of palette
+// colours on the black of runs, its colours shifting from frame to frame.
+// Its colours' letters: any character but '.' (black) and '#' (a comment).
+const Letters = Array.from({length: 94}, (_, i) => String.fromCharCode(33 + i)).filter((c) => c !== "." && c !== "#");
+function description(seed, frames = 50) {
+    const lines = Letters.map((letter, i) => `colour ${letter} ${((i + 1) * 37) % 256} ${((i + 1) * 91 + 40) % 256} ${((i + 1) * 53 + 7) % 256}`);
     for (let f = 0; f < frames; ++f) {
+        lines.push("frame");
         const width = 86 + ((seed + f) % 9), height = 96 + ((seed * 7 + f) % 9);
-        const indices = [];
-        for (let y = 0; y < height; ++y)
+        for (let y = 0; y < height; ++y) {
+            let row = "";
             for (let x = 0; x < width; ++x) {
                 const inside = ((x - width / 2) / (width / 2.4)) ** 2 + ((y - height / 2) / (height / 2.2)) ** 2 < 1;
-                indices.push(inside ? 1 + ((x * 3 + y * 5 + f * 11 + seed) % 7 === 0 ? (x + f) % 200 : (y >> 3) + seed % 40) : 0);
+                const colour = (x * 3 + y * 5 + f * 11 + seed) % 7 === 0 ? x + f : (y >> 3) + seed % 40;
+                row += inside ? Letters[colour % Letters.length] : ".";
             }
-        const bytes = [];
-        for (let i = 0; i < indices.length;) {
-            if (indices[i]) {
-                bytes.push(indices[i++]);
-                continue;
-            }
-            let n = 1;
-            while (n < 256 && i + n < indices.length && indices[i + n] === 0) ++n;
-            bytes.push(0, n - 1);
-            i += n;
+            lines.push(row);
         }
-        coded.push({width, height, bytes});
     }
-    const entriesAt = 24, paletteAt = entriesAt + 12 * frames;
-    let at = paletteAt + 1024;
-    const file = Buffer.alloc(at + coded.reduce((sum, frame) => sum + frame.bytes.length, 0));
-    file.write("BAM V1  ", 0, "latin1");
-    file.writeUInt16LE(frames, 8);
-    file.writeUInt32LE(entriesAt, 12);
-    file.writeUInt32LE(paletteAt, 16);
-    coded.forEach(({width, height, bytes}, i) => {
-        file.writeUInt16LE(width, entriesAt + 12 * i);
-        file.writeUInt16LE(height, entriesAt + 12 * i + 2);
-        file.writeUInt32LE(at, entriesAt + 12 * i + 8);
-        Buffer.from(bytes).copy(file, at);
-        at += bytes.length;
-    });
-    for (let i = 0; i < 256; ++i) file.set([(i * 53 + 7) % 256, (i * 91 + 40) % 256, (i * 37) % 256, 0], paletteAt + 4 * i);
-    return file;
+    return lines.join("\n") + "\n";
 }
 
+// Twelve sprites, each file of the collection a copy of one of them.
+const variants = Array.from({length: 12}, (_, seed) => {
+    const [text, file] = [join(work, `sprite ${seed}.txt`), join(work, `sprite ${seed}.bam`)];
+    writeFileSync(text, description(seed));
+    if (spawnSync(makebam, [text, file], {stdio: "inherit"}).status !== 0) throw new Error(`tirvane-makebam failed on ${text}`);
+    return file;
+});
 const files = [];
-const variants = Array.from({length: 12}, (_, seed) => animation(seed));
 for (let i = 0; i < Number(count); ++i) {
     const folder = join(collection, `folder ${i % 12}`);
     mkdirSync(folder, {recursive: true});
     files.push(join(folder, `sprite ${String(i).padStart(4, "0")}.bam`));
-    writeFileSync(files.at(-1), variants[(i * 5) % 12]);
+    copyFileSync(variants[(i * 5) % 12], files.at(-1));
 }
 const inputBytes = files.reduce((sum, file) => sum + statSync(file).size, 0);
 
@@ -169,7 +154,7 @@ await withPage(`${site.origin}/${basename(pageFile)}`, async (page) => {
     // A ZIP's compression of one picture, in this browser: fflate at level 1
     // against the browser's own deflate-raw stream.
     const {createTirvane} = createRequire(import.meta.url)(resolve(moduleFile));
-    const bitmap = (await createTirvane()).extract(new Uint8Array(variants[0])).pictures[0].bytes;
+    const bitmap = (await createTirvane()).extract(new Uint8Array(readFileSync(variants[0]))).pictures[0].bytes;
     await page.addScriptTag({path: fflateFile});
     compression = await page.evaluate(async (bytes) => {
         bytes = new Uint8Array(bytes);
