@@ -193,7 +193,7 @@ async function add(chosen) {
     }
     $("#download-all").disabled = $("#clear").disabled = false;
     for (const item of found) readQueue.push(item);
-    showProgress();
+    showSoon();
     pump();
 }
 
@@ -259,7 +259,7 @@ function pump() {
         ++inHand;
         readOne(item).finally(() => {
             --inHand;
-            showProgress();
+            showSoon();
             pump();
         });
     }
@@ -826,7 +826,7 @@ function clearAll() {
     }
     shown.length = 0;
     readQueue.length = 0;
-    showProgress();
+    showSoon();
     $("#download-all").disabled = $("#clear").disabled = true;
     showZipReport([]);
     say("Cleared.");
@@ -845,18 +845,18 @@ function say(text) {
 const ShowEveryMs = 100;
 const toFill = new Set();
 let showing;
+// item: a card to fill anew, if any.
 function showSoon(item) {
     if (item) toFill.add(item);
     showing ??= setTimeout(() => {
         showing = undefined;
         for (const each of toFill) if (!each.removed) fillCard(each);
         toFill.clear();
-        showProgressNow();
+        showProgress();
     }, ShowEveryMs);
 }
-const showProgress = () => showSoon();
 
-function showProgressNow() {
+function showProgress() {
     const read = shown.filter((item) => item.done).length;
     const busy = read < shown.length;
     // Frames checked of frames in all; a file not yet begun counts as one.

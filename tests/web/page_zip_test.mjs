@@ -142,24 +142,23 @@ const intoChosenFile = () => Object.defineProperty(window, "showSaveFilePicker",
         },
     }),
 });
-// The chosen file as written: its name, whether it was closed, its pieces' sizes and its bytes.
-const chosenFile = (page) => page.evaluate(() => {
+// The chosen file as written: its name, whether it was closed, its pieces'
+// sizes, and its bytes when asked for.
+const chosenFile = (page, withBytes) => page.evaluate((withBytes) => {
     const {name, closed, pieces} = window.chosenFile;
     const sizes = pieces.map((piece) => piece.length);
-    const whole = new Uint8Array(sizes.reduce((sum, size) => sum + size, 0));
-    pieces.reduce((at, piece) => (whole.set(piece, at), at + piece.length), 0);
-    return {name, closed, sizes, bytes: sizes.length < 4 ? [...whole] : []};
-});
+    return {name, closed, sizes, bytes: withBytes ? pieces.flatMap((piece) => [...piece]) : []};
+}, withBytes);
 await withDownloads([[intoChosenFile], [processors, 2]], async (page) => {
     await pageZip(page, small, "bmp", false);
     await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP is ready"), {timeout: 60_000});
-    const chosen = await chosenFile(page);
+    const chosen = await chosenFile(page, true);
     check("a file chosen to be written as the ZIP is made: the same bytes, and no download",
           ["tirvane-frames.zip", true, true, []],
           [chosen.name, chosen.closed, Buffer.compare(Buffer.from(chosen.bytes), zips.two) === 0, readdirSync(downloads)]);
     await pageZip(page, long, "bmp", false);
     await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP is ready"), {timeout: 300_000});
-    const {sizes} = await chosenFile(page);
+    const {sizes} = await chosenFile(page, false);
     check("  a larger ZIP goes there a megabyte or so at a time, none of it held till the end", [true, true],
           [sizes.length >= 2, Math.max(...sizes) < 1.5e6]);
 });
