@@ -21,6 +21,7 @@ const MostRecent = 8;
 // The page hands over files as they were picked; reading them here keeps the
 // page free while the browser fetches their bytes.
 const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
+const unreadable = (failure) => `The file could not be read: ${failure.message}`;
 
 async function cardBytes(card) {
     const bytes = recent.get(card) ?? await bytesOf(shownCards.get(card));
@@ -160,7 +161,15 @@ const requests = {
     // failure that left the file out or cut it short.
     zipFile: async (tirvane, {file, entry, choice, transparent, fps}) => {
         const asked = zipChoice(tirvane, choice);
-        const made = picturesOf(tirvane, await bytesOf(file), entry, asked, {transparent, fps});
+        let bytes;
+        try {
+            bytes = await bytesOf(file);
+        } catch (failure) {
+            // Moved or changed on disk since it was chosen: that file's failure; the others still go in.
+            if (!(failure instanceof DOMException)) throw failure;
+            return {pictures: [], error: null, meaning: unreadable(failure)};
+        }
+        const made = picturesOf(tirvane, bytes, entry, asked, {transparent, fps});
         const format = asked.sheet ? tirvane.products.sheet.format : asked.format;
         const {compressed} = tirvane.products.formats.find(({name}) => name === format);
         const pictures = [];
@@ -189,7 +198,7 @@ self.onmessage = async ({data}) => {
         // A file the browser could not read, or else a failure of the module
         // itself (the core's own come as answers): a new module for the next file.
         if (failure instanceof DOMException)
-            return self.postMessage({id: data.id, failure: `The file could not be read: ${failure.message}`});
+            return self.postMessage({id: data.id, failure: unreadable(failure)});
         ready = createTirvane();
         self.postMessage({id: data.id, failure: String(failure?.message ?? failure)});
     }

@@ -126,6 +126,28 @@ await withDownloads([[noSavePicker]], async (page) => {
           [readdirSync(downloads), await page.$eval("#status", (status) => status.textContent)]);
 });
 
+// A file gone from disk after it was read: the ZIP holds the others, and
+// names it with the browser's reason.
+await withDownloads([[noSavePicker]], async (page) => {
+    const gone = join(work, "gone.bam");
+    copyFileSync(sample, gone);
+    await page.click("#clear");
+    await (await page.$("#files")).uploadFile(small[0], gone);
+    await page.waitForFunction(() => document.querySelector("#status").textContent === "2 files read.", {timeout: 60_000});
+    rmSync(gone);
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads);
+    await page.select("#zip-format", "bmp");
+    await page.click("#download-all");
+    await page.waitForFunction(() => /^(The ZIP is ready|No ZIP)/.test(document.querySelector("#status").textContent), {timeout: 60_000});
+    const said = await page.$eval("#status", (status) => status.textContent);
+    const file = join(downloads, "tirvane-frames.zip");
+    for (let waited = 0; waited < 30 && !existsSync(file); ++waited) await new Promise((go) => setTimeout(go, 100));
+    check("a file gone from disk since it was read: named, the other file's 8 bitmaps in the ZIP", [true, true, 8],
+          [said.startsWith("The ZIP is ready: 1 of 2 files whole."), said.includes("gone.bam: The file could not be read"),
+           Object.keys(await unzipped(file)).length]);
+});
+
 // Where the browser lets the page write a file as it goes: the file chosen
 // gets the same ZIP, a megabyte or so at a time as it is made, and nothing is
 // downloaded.
