@@ -207,6 +207,14 @@ struct TParser {
             "with " + SeeThroughNames() +
                 ":\nthe black that runs leave is see-through; palette pixels stay opaque.\nA sheet is so already; "
                 "it takes\n.B \\-t\ntoo.");
+        Document(app.add_flag("--canvas", request.Canvas,
+                              "with " + FormatNames(TProductKind::Frames, "or") +
+                                  ": every frame the animation's canvas, the frame where the animation shows it"),
+                 "with " + FormatNames(TProductKind::Frames, "or") +
+                     ":\nevery frame's picture is the animation's canvas, the box of its largest\nframes, with the "
+                     "frame centred on it where the animated pictures show it\n(rounded to the left and up), the "
+                     "rest the black of runs, see-through with\n.BR \\-t ,\nso that frames line up without placing "
+                     "each by hand.");
         Document(app.add_flag("--sheet", request.Sheet,
                               "one PNG sprite sheet, runs see-through, and its atlas for each file"),
                  SheetManual);

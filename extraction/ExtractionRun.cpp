@@ -85,22 +85,51 @@ std::string InFolder(const std::string& folder, const std::string& name)
     return folder.empty() ? name : folder + "/" + name;
 }
 
+// Each frame, or each frame drawn where the animation shows it on a canvas
+// of its own; the frame's own buffer stays as decoded.
+class TFramePictures {
+public:
+    TFramePictures(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette, const TProduct& product)
+        : product_(product), colours_(RgbPalette(palette))
+    {
+        if (!product.Canvas) return;
+        canvas_ = CanvasOf(input, header);
+        if (product.Format != TPictureFormat::Bitmap) canvasBuffer_.KeepIndices();
+        canvasBuffer_.Resize(static_cast<std::uint16_t>(canvas_.Width), static_cast<std::uint16_t>(canvas_.Height));
+    }
+
+    // The picture's whole file, valid until the next.
+    std::span<const std::uint8_t> Encode(TPixelBuffer& frame)
+    {
+        if (!product_.Canvas) return EncodePicture(frame, colours_, product_, png_);
+        const TRectangle place = PlaceOnCanvas(canvas_, frame.Width(), frame.Height());
+        DrawOnCanvas(frame, place.X, place.Y, canvasBuffer_);
+        return EncodePicture(canvasBuffer_, colours_, product_, png_);
+    }
+
+private:
+    const TProduct& product_;
+    const TRgbPalette colours_;
+    TAnimationCanvas canvas_;
+    TPixelBuffer canvasBuffer_;
+    std::vector<std::uint8_t> png_;
+};
+
 TRunOutcome WriteFrames(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,
                         const std::string& folder, TPictureSink& sink, const TRunOptions& options)
 {
     const TProduct& product = options.Product;
     TRunOutcome outcome;
+    TFramePictures pictures(input, header, palette, product);
     TFrameSource frames(input, header, palette, product.Format != TPictureFormat::Bitmap, options.SpareProcessor,
                         options.FirstFrame);
-    const TRgbPalette colours = RgbPalette(palette);
-    std::vector<std::uint8_t> png;
     const unsigned last = std::min<unsigned>(options.LastFrame, header.FrameCount);
     for (unsigned frameNumber = options.FirstFrame; frameNumber <= last; ++frameNumber) {
         if (StopRequested(options)) {
             outcome.Stopped = true;
             break;
         }
-        const auto bytes = EncodePicture(frames.Next(), colours, product, png);
+        const auto bytes = pictures.Encode(frames.Next());
         sink.Put({{InFolder(folder, FramePictureName(frameNumber, product.Format)), bytes}});
         ++outcome.Pictures;
         if (options.PictureWritten) options.PictureWritten(bytes.size());

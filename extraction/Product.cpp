@@ -64,6 +64,10 @@ TProduct CheckedProduct(const TRequest& request)
         product.Kind = TProductKind::Animation;
         if (request.Fps) product.Fps = CheckedWhole(*request.Fps, FpsRange, "--fps");
     }
+    if (request.Canvas && product.Kind != TProductKind::Frames)
+        throw EUsage("--canvas goes with the frames' formats, " + FormatNames(TProductKind::Frames, "or") +
+                     ": a sheet's atlas and an animation place each frame on the canvas already");
+    product.Canvas = request.Canvas;
     if (request.Transparent && !FormatInfo(product.Format).SeeThrough)
         throw EUsage("--transparent goes with --format " + SeeThroughNames() + ", or --sheet");
     // Sheets are made for engines, which want no black box around a sprite.

@@ -34,6 +34,7 @@ struct TRequest {
     std::string Atlas;  // of a sheet: "hash", "aseprite", "godot" or "libgdx"
     std::optional<double> Extrude;
     bool PowerOfTwo = false;
+    bool Canvas = false;  // of frames: each the animation's canvas
 };
 
 enum class TProductKind { Frames, Sheet, Listing, Animation };
@@ -108,6 +109,7 @@ struct TProduct {
     TAtlasFormat Atlas = TAtlasFormat::Hash;
     std::uint32_t Extrude = ExtrudeRange.Default;  // of a sheet: the edge repeated, so that filtering does not bleed
     bool PowerOfTwo = false;                       // of a sheet: both its sides
+    bool Canvas = false;  // of frames: each the size of the animation's canvas, where the animation shows it
 };
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.

@@ -10,6 +10,17 @@
 #include <algorithm>
 #include <cstdint>
 
+// The box of the largest frames: each side its largest frame's, 1 at
+// least. Reads the header's frame entries. Raises ERangeError, with its
+// meaning, for a canvas larger than a frame may be.
+TAnimationCanvas CanvasOf(TCheckedFile& input, const TBamHeader& header);
+
+// Where a frame of that size lies on the canvas: centred, rounded to the left and up.
+inline TRectangle PlaceOnCanvas(const TAnimationCanvas& canvas, std::uint32_t width, std::uint32_t height)
+{
+    return {(canvas.Width - width) / 2, (canvas.Height - height) / 2, width, height};
+}
+
 class TAnimationFrames {
 public:
     // Reads the header, the palette and every frame entry of the open file.

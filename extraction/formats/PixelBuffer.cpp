@@ -52,3 +52,18 @@ void TPixelBuffer::Release()
     *this = TPixelBuffer();
     keepIndices_ = keepIndices;
 }
+
+void DrawOnCanvas(const TPixelBuffer& frame, std::uint32_t x, std::uint32_t y, TPixelBuffer& canvas)
+{
+    const bool indices = canvas.IndexRow(0) != nullptr;
+    for (std::size_t row = 0; row < canvas.Height(); ++row) {
+        std::memset(canvas.Row(row), 0, 3u * canvas.Width());
+        if (indices) std::memset(canvas.IndexRow(row), 0, canvas.Width());
+    }
+    if (frame.Count() == 0) return;
+    for (std::size_t row = 0; row < frame.Height(); ++row) {
+        std::memcpy(canvas.Row(y + row) + 3u * x, frame.Row(row), 3u * frame.Width());
+        if (indices && frame.IndexRow(0) != nullptr)
+            std::memcpy(canvas.IndexRow(y + row) + x, frame.IndexRow(row), frame.Width());
+    }
+}

@@ -72,3 +72,8 @@ private:
     std::uint16_t height_ = 0;
     std::size_t stride_ = 0;
 };
+
+// The frame drawn on a canvas of the canvas buffer's size, sized already,
+// with its top left corner at (x, y); every other pixel of the canvas black,
+// index 0. Indices are drawn when the canvas keeps them.
+void DrawOnCanvas(const TPixelBuffer& frame, std::uint32_t x, std::uint32_t y, TPixelBuffer& canvas);

@@ -1,6 +1,7 @@
 #include "ExtractionRun.h"
 
 #include "BamMaker.h"
+#include "PngReader.h"
 #include "TestFiles.h"
 #include "formats/LittleEndian.h"
 #include "system/CheckedFile.h"
@@ -116,6 +117,94 @@ TEST_F(ExtractionRunTest, FramesLargeAndSmallInAnyOrderComeOutAsTheyLook)
         for (unsigned n = 1; n <= std::size(sizes); ++n)
             EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
                 << "frame " << n << (spareProcessor ? ", decoded ahead" : "");
+    }
+}
+
+// A picture as letters, the top row first: '.' for black in a bitmap or
+// see-through in a PNG file, r and g for the colours below, '?' otherwise;
+// "" when it is not 5 x 4.
+char LetterOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    if (red == 200 && green == 10 && blue == 20) return 'r';
+    if (red == 30 && green == 180 && blue == 40) return 'g';
+    return red + green + blue == 0 ? '.' : '?';
+}
+
+std::string BitmapLetters(const TBytes& bitmap)
+{
+    if (LittleEndian32(&bitmap[18]) != 5 || LittleEndian32(&bitmap[22]) != 4) return "";
+    std::string letters;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const TBytes pixel = PixelAt(bitmap, x, y);
+            letters += LetterOf(pixel[2], pixel[1], pixel[0]);
+        }
+    return letters;
+}
+
+std::string PngLetters(const TBytes& file)
+{
+    const TDecodedPng png = DecodePng(file);
+    if (png.Width != 5 || png.Height != 4) return "";
+    std::string letters;
+    for (const auto& [red, green, blue, alpha] : png.Pixels)
+        letters += alpha == 0                                          ? '.'
+                   : alpha == 255 && LetterOf(red, green, blue) != '.' ? LetterOf(red, green, blue)
+                                                                       : '?';
+    return letters;
+}
+
+// Each frame on the canvas of 5 x 4 where the animation shows it, rounded
+// to the left and up; an empty frame is the bare canvas. Bitmaps keep
+// the black of runs, see-through PNG files make it their only clear colour.
+TEST_F(ExtractionRunTest, CanvasFramesAllTakeTheCanvasWithEachFrameWhereTheAnimationShowsIt)
+{
+    TBamDescription description = ParseBamDescription(R"(
+        colour r 200 10 20
+        colour g 30 180 40
+        frame
+        rrrrr
+        r...r
+        rgggr
+        frame
+        gg
+        frame
+        r
+        g
+        r
+        g
+    )");
+    description.Frames.push_back({});  // no pixels
+    const std::string input = Input(MakeBamFile(description));
+    const char* expected[] = {"rrrrr"
+                              "r...r"
+                              "rgggr"
+                              ".....",
+                              "....."
+                              ".gg.."
+                              "....."
+                              ".....",
+                              "..r.."
+                              "..g.."
+                              "..r.."
+                              "..g..",
+                              "....."
+                              "....."
+                              "....."
+                              "....."};
+    for (const bool png : {false, true}) {
+        TRequest request;
+        request.Canvas = true;
+        request.Format = png ? "png" : "bmp";
+        request.Transparent = png;
+        TRunOptions options = Making(request);
+        options.SpareProcessor = png;
+        std::filesystem::remove_all(Output());
+        ASSERT_EQ(ExtractBamFrames(input, Output(), options).Pictures, 4u);
+        for (unsigned n = 1; n <= 4; ++n) {
+            const TBytes file = ReadBytes(PictureFileName(Output(), n, options.Product.Format));
+            EXPECT_EQ(png ? PngLetters(file) : BitmapLetters(file), expected[n - 1]) << "frame " << n;
+        }
     }
 }
 

@@ -33,6 +33,12 @@ TRequest Opaque(TRequest request)
     return request;
 }
 
+TRequest Canvas(TRequest request)
+{
+    request.Canvas = true;
+    return request;
+}
+
 // The product as `described` tells it, or the sentence that refuses it.
 template <class TDescribed>
 std::string Outcome(const TRequest& request, TDescribed described)
@@ -51,10 +57,13 @@ std::string Outcome(const TRequest& request)
         const char* kinds[] = {"frames", "sheet", "listing", "animation"};
         const char* formats[] = {" bmp", " png", " gif", " apng"};
         return std::string(kinds[static_cast<int>(product.Kind)]) + formats[static_cast<int>(product.Format)] +
-               (product.TransparentRuns ? " see-through" : "") + " padding " + std::to_string(product.Padding) +
-               " fps " + std::to_string(product.Fps);
+               (product.TransparentRuns ? " see-through" : "") + (product.Canvas ? " canvas" : "") + " padding " +
+               std::to_string(product.Padding) + " fps " + std::to_string(product.Fps);
     });
 }
+
+constexpr const char* CanvasRefused = "--canvas goes with the frames' formats, bmp or png: a sheet's atlas and an "
+                                      "animation place each frame on the canvas already";
 
 TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
 {
@@ -96,6 +105,11 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         {Request(false, true, "png", false), "--format and --list do not go together"},
         {Request(false, true, "gif", false), "--format and --list do not go together"},
         {Request(false, true, "", true), "--transparent goes with --format png, gif or apng, or --sheet"},
+        {Canvas(Request(false, false, "", false)), "frames bmp canvas padding 1 fps 10"},
+        {Canvas(Request(false, false, "png", true)), "frames png see-through canvas padding 1 fps 10"},
+        {Canvas(Request(true, false, "", false)), CanvasRefused},
+        {Canvas(Request(false, false, "gif", false)), CanvasRefused},
+        {Canvas(Request(false, true, "", false)), CanvasRefused},
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(c.request), c.outcome);
 }
