@@ -125,6 +125,26 @@ std::string FpsManual()
            "them;\nan Aseprite atlas counts milliseconds in the same way.";
 }
 
+std::string LayoutHelp()
+{
+    std::vector<std::string> names;
+    for (const TArrangementInfo& info : Arrangements) names.push_back(info.Name);
+    return "with --sheet: " + Listed(names, "or") + " (default " + ArrangementInfo(TProduct{}.Arrangement).Name + ")";
+}
+
+std::string LayoutManual()
+{
+    std::string text = "with\n.BR \\-\\-sheet :\nhow the frames are placed:";
+    for (const TArrangementInfo& info : Arrangements)
+        text += std::string("\n.B ") + info.Name + "\n" + info.Title +
+                (info.Arrangement == TProduct{}.Arrangement ? " (the default)" : "") + ";";
+    text.back() = '.';
+    return text +
+           "\nA cell holds its frame where the animation shows it on its canvas, the box\nof its largest frames, so "
+           "that engines that cut a sheet into cells (Phaser's\nload.spritesheet) play it; every frame has a cell "
+           "of its own, and the atlas\ngives each frame its cell.";
+}
+
 // compgen's choice of the names in a table: "-W 'bmp png gif apng'".
 template <class TRows>
 std::string WordsOf(const TRows& rows)
@@ -151,7 +171,7 @@ struct TParser {
     TRequest request;
     std::string outputDirectory;
     // The numbers as written: one that is none is refused in the core's words.
-    std::optional<std::string> jobs, padding, fps, extrude;
+    std::optional<std::string> jobs, padding, fps, extrude, columns;
     // What the manual page and the completion say beside the help, in the help's order.
     std::vector<std::pair<const CLI::Option*, TDocumentedOption>> documented;
 
@@ -240,6 +260,15 @@ struct TParser {
         Document(app.add_flag("--pot", request.PowerOfTwo, "with --sheet: both sides of the sheet powers of two"),
                  "with\n.BR \\-\\-sheet :\nboth sides of the sheet powers of two, at most " +
                      std::to_string(MostSheetSide) + ".");
+        Document(app.add_option("--layout", request.Layout, LayoutHelp())->option_text("LAYOUT"), LayoutManual(),
+                 WordsOf(Arrangements));
+        Document(
+            app.add_option("--columns", columns, "with --layout grid: N columns (default: the sheet closest to square)")
+                ->option_text("N"),
+            "with\n.BR \\-\\-layout\\ grid :\nN columns, " + std::to_string(ColumnsRange.Least) + " to " +
+                std::to_string(ColumnsRange.Most) +
+                " (default: as many as make the sheet's two sides\nclosest to equal, the fewer on a tie).",
+            "-W '1 2 4 8'");
         Document(app.add_option("--fps", fps, FpsHelp())->option_text("N"), FpsManual(), "-W '5 10 15 25 30'");
         Document(app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary"),
                  "no progress and no summary.");
@@ -260,6 +289,7 @@ struct TParser {
         if (padding) request.Padding = Number(*padding);
         if (fps) request.Fps = Number(*fps);
         if (extrude) request.Extrude = Number(*extrude);
+        if (columns) request.Columns = Number(*columns);
         settings.product = CheckedProduct(request);
         if (jobs) settings.jobs = CheckedWhole(Number(*jobs), JobsRange, "--jobs");
         settings.outputDirectory =

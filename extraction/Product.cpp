@@ -23,6 +23,16 @@ TAtlasFormat AtlasNamed(const std::string& name)
     throw EUsage("--atlas is " + AtlasNames("or") + ", not \"" + name + "\"");
 }
 
+TSheetArrangement ArrangementNamed(const std::string& name)
+{
+    std::vector<std::string> names;
+    for (const TArrangementInfo& info : Arrangements) {
+        if (name == info.Name) return info.Arrangement;
+        names.push_back(info.Name);
+    }
+    throw EUsage("--layout is " + Listed(names, "or") + ", not \"" + name + "\"");
+}
+
 bool IsAnimation(TPictureFormat format) { return FormatInfo(format).Kind == TProductKind::Animation; }
 
 nlohmann::ordered_json RangeJson(const TRange& range)
@@ -44,6 +54,8 @@ TProduct CheckedProduct(const TRequest& request)
     if (request.Extrude && !request.Sheet) throw EUsage("--extrude goes with --sheet");
     if (request.PowerOfTwo && !request.Sheet) throw EUsage("--pot goes with --sheet");
     if (request.Opaque && !request.Sheet) throw EUsage("--opaque goes with --sheet");
+    if (!request.Layout.empty() && !request.Sheet) throw EUsage("--layout goes with --sheet");
+    if (request.Columns && !request.Sheet) throw EUsage("--columns goes with --sheet --layout grid");
     if (request.Opaque && request.Transparent) throw EUsage("--opaque and --transparent do not go together");
     if (request.Fps && !request.Sheet && (!IsAnimation(product.Format) || request.Listing))
         throw EUsage("--fps goes with --sheet or --format " + FormatNames(TProductKind::Animation, "or"));
@@ -57,6 +69,10 @@ TProduct CheckedProduct(const TRequest& request)
         if (request.Extrude) product.Extrude = CheckedWhole(*request.Extrude, ExtrudeRange, "--extrude");
         if (request.Fps) product.Fps = CheckedWhole(*request.Fps, FpsRange, "--fps");
         product.PowerOfTwo = request.PowerOfTwo;
+        if (!request.Layout.empty()) product.Arrangement = ArrangementNamed(request.Layout);
+        if (request.Columns && product.Arrangement != TSheetArrangement::Grid)
+            throw EUsage("--columns goes with --layout grid: a packed sheet has no columns, a strip one row");
+        if (request.Columns) product.Columns = CheckedWhole(*request.Columns, ColumnsRange, "--columns");
     } else if (request.Listing) {
         product.Kind = TProductKind::Listing;
         product.Json = request.Json;
@@ -95,6 +111,13 @@ const TAtlasInfo& AtlasInfo(TAtlasFormat format)
     for (const TAtlasInfo& info : Atlases)
         if (info.Format == format) return info;
     throw EProgramFault("an atlas format without its row in the table");
+}
+
+const TArrangementInfo& ArrangementInfo(TSheetArrangement arrangement)
+{
+    for (const TArrangementInfo& info : Arrangements)
+        if (info.Arrangement == arrangement) return info;
+    throw EProgramFault("a sheet's layout without its row in the table");
 }
 
 std::string Listed(const std::vector<std::string>& words, const char* last)
@@ -144,6 +167,8 @@ std::string ProductTableJson()
     for (const TAtlasInfo& info : Atlases)
         atlases.push_back(
             {{"name", info.Name}, {"title", info.Title}, {"extension", info.Extension}, {"mime", info.Mime}});
+    TJson layouts = TJson::array();
+    for (const TArrangementInfo& info : Arrangements) layouts.push_back({{"name", info.Name}, {"title", info.Title}});
     const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
     const TJson table = {{"formats", formats},
                          {"sheet",
@@ -153,10 +178,13 @@ std::string ProductTableJson()
                            {"mime", png.Mime},
                            {"atlases", atlases},
                            {"defaultAtlas", AtlasInfo(TProduct{}.Atlas).Name},
+                           {"layouts", layouts},
+                           {"defaultLayout", ArrangementInfo(TProduct{}.Arrangement).Name},
                            {"mostSide", MostSheetSide}}},
                          {"fps", RangeJson(FpsRange)},
                          {"padding", RangeJson(PaddingRange)},
                          {"extrude", RangeJson(ExtrudeRange)},
+                         {"columns", RangeJson(ColumnsRange)},
                          {"frameNumbers", RangeJson(FrameNumbers)}};
     return table.dump();
 }

@@ -19,7 +19,9 @@ constexpr TRange PaddingRange{0, 1024, 1};      // pixels between a sheet's fram
 constexpr TRange ExtrudeRange{0, 16, 0};        // times a sheet's frame's edge is repeated around it
 constexpr TRange FrameNumbers{1, 65535, 1};     // the format counts frames in 16 bits
 constexpr std::uint32_t MostSheetSide = 16384;  // what current graphics processors load as one texture
-constexpr const char* SheetNoun = "sheet";      // of one sheet with its atlas, as a count names it
+// A grid's columns; by default (0) as many as make the sheet's sides closest to equal.
+constexpr TRange ColumnsRange{1, MostSheetSide, 0};
+constexpr const char* SheetNoun = "sheet";  // of one sheet with its atlas, as a count names it
 
 // The choices as the user made them, unchecked; a choice not made is empty.
 struct TRequest {
@@ -35,6 +37,8 @@ struct TRequest {
     std::optional<double> Extrude;
     bool PowerOfTwo = false;
     bool Canvas = false;  // of frames: each the animation's canvas
+    std::string Layout;   // of a sheet: "packed", "grid" or "strip"
+    std::optional<double> Columns;
 };
 
 enum class TProductKind { Frames, Sheet, Listing, Animation };
@@ -81,6 +85,20 @@ inline constexpr TAtlasInfo Atlases[] = {
     {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain", false},
 };
 const TAtlasInfo& AtlasInfo(TAtlasFormat format);
+
+// How a sheet's frames are placed.
+enum class TSheetArrangement { Packed, Grid, Strip };
+struct TArrangementInfo {
+    const char* Name;  // as --layout and the module take it
+    TSheetArrangement Arrangement;
+    const char* Title;  // as a person reads it
+};
+inline constexpr TArrangementInfo Arrangements[] = {
+    {"packed", TSheetArrangement::Packed, "packed tight, frames alike sharing a place"},
+    {"grid", TSheetArrangement::Grid, "a grid of cells the canvas's size, one for each frame"},
+    {"strip", TSheetArrangement::Strip, "one row of cells the canvas's size"},
+};
+const TArrangementInfo& ArrangementInfo(TSheetArrangement arrangement);
 // "hash, aseprite, godot or libgdx" with `last` "or".
 std::string AtlasNames(const char* last);
 
@@ -110,6 +128,8 @@ struct TProduct {
     std::uint32_t Extrude = ExtrudeRange.Default;  // of a sheet: the edge repeated, so that filtering does not bleed
     bool PowerOfTwo = false;                       // of a sheet: both its sides
     bool Canvas = false;  // of frames: each the size of the animation's canvas, where the animation shows it
+    TSheetArrangement Arrangement = TSheetArrangement::Packed;
+    std::uint32_t Columns = ColumnsRange.Default;  // of a grid
 };
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.

@@ -1,6 +1,7 @@
 #include "SpriteSheet.h"
 
 #include "Failures.h"
+#include "bam/AnimationFrames.h"
 #include "formats/Atlas.h"
 #include "formats/PngEncoder.h"
 #include "system/NameRules.h"
@@ -114,6 +115,18 @@ std::optional<TSheetFrames> FindFramesAlike(TCheckedFile& input, const TBamHeade
     return frames;
 }
 
+// Each frame in a cell of its own, the canvas's size: the frames' entries alone are read.
+TSheetFrames EveryFrameAlone(TCheckedFile& input, const TBamHeader& header)
+{
+    TSheetFrames frames;
+    for (unsigned number = 1; number <= header.FrameCount; ++number) {
+        frames.RectangleOf.push_back(frames.Entries.size());
+        frames.FirstFrameOf.push_back(frames.Entries.size());
+        frames.Entries.push_back(ReadFrameEntry(input, header, number));
+    }
+    return frames;
+}
+
 // The ring around a drawn rectangle: its edge pixels repeated `extrude`
 // times, the corners taking the corner pixel.
 void DrawRing(std::vector<std::uint8_t>& sheet, std::uint32_t sheetWidth, const TSheetPlace& place,
@@ -149,15 +162,19 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
         const std::string_view indices = IndicesOf(buffer);
         const std::size_t rectangle = frames.RectangleOf[frame];
         const TSheetPlace& place = layout.Places[rectangle];
+        const auto [width, height] = SheetSize(frames.Entries[frame]);
+        // A cell's frame lies where the canvas puts it; a packed one fills its rectangle.
+        const TRectangle drawn{place.X + (place.Width - width) / 2, place.Y + (place.Height - height) / 2, width,
+                               height};
         const bool draws = frames.FirstFrameOf[rectangle] == frame;
         bool alike = true;
-        for (std::uint32_t row = 0; row < place.Height; ++row) {
-            std::uint8_t* to = sheet.data() + (std::size_t{place.Y} + row) * layout.Width + place.X;
-            const char* from = indices.data() + std::size_t{row} * place.Width;
+        for (std::uint32_t row = 0; row < drawn.Height; ++row) {
+            std::uint8_t* to = sheet.data() + (std::size_t{drawn.Y} + row) * layout.Width + drawn.X;
+            const char* from = indices.data() + std::size_t{row} * drawn.Width;
             if (draws)
-                std::memcpy(to, from, place.Width);
+                std::memcpy(to, from, drawn.Width);
             else
-                alike = alike && std::memcmp(to, from, place.Width) == 0;
+                alike = alike && std::memcmp(to, from, drawn.Width) == 0;
         }
         if (!alike) differing.push_back(frame);
         if (!draws) continue;
@@ -201,6 +218,37 @@ void RequireOneName(const std::string& name)
     if (!IsUtf8(name)) throw Exception("its name is not UTF-8 text, so no atlas could name the sheet's picture");
 }
 
+}
+
+TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
+                        std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo)
+{
+    const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
+    const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
+    const auto sides = [&](std::uint64_t across) {
+        const std::uint64_t down = (count + across - 1) / across;
+        return std::make_pair(across * stepX - padding, down * stepY - padding);
+    };
+    std::uint64_t across = std::max<std::uint64_t>(1, columns);
+    if (columns == 0)
+        for (std::uint64_t more = 2; more <= count; ++more) {
+            const auto [w, h] = sides(more);
+            const auto [bestW, bestH] = sides(across);
+            if ((w > h ? w - h : h - w) < (bestW > bestH ? bestW - bestH : bestH - bestW)) across = more;
+        }
+    TSheetLayout layout;
+    if (count == 0) return layout;
+    const auto [width, height] = sides(across);
+    if (width > MostSheetSide || height > MostSheetSide)
+        throw Exception("the frames' cells of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+                        " pixels do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
+                        std::to_string(MostSheetSide) + " pixels in " + std::to_string(across) + " columns");
+    layout.Width = static_cast<std::uint32_t>(width);
+    layout.Height = static_cast<std::uint32_t>(height);
+    for (std::size_t cell = 0; cell < count; ++cell)
+        layout.Places.push_back({static_cast<std::uint32_t>(cell % across * stepX + extrude),
+                                 static_cast<std::uint32_t>(cell / across * stepY + extrude), cellWidth, cellHeight});
+    return powerOfTwo ? PowerOfTwoSides(layout) : layout;
 }
 
 TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding,
@@ -251,12 +299,21 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
     ReadBamHeader(input, header, palette);
     TPixelBuffer buffer;
     buffer.KeepIndices();
-    std::optional<TSheetFrames> found = FindFramesAlike(input, header, palette, buffer, stopRequested);
+    const bool packed = product.Arrangement == TSheetArrangement::Packed;
+    std::optional<TSheetFrames> found =
+        packed ? FindFramesAlike(input, header, palette, buffer, stopRequested) : EveryFrameAlone(input, header);
     if (!found) return std::nullopt;
     TSheetFrames& frames = *found;
+    const TAnimationCanvas canvas = packed ? TAnimationCanvas{} : CanvasOf(input, header);
+    const auto frameCount = static_cast<std::uint32_t>(frames.Entries.size());
+    const std::uint32_t columns =
+        product.Arrangement == TSheetArrangement::Strip ? std::max(1u, frameCount) : product.Columns;
 
     for (;;) {
-        const TSheetLayout layout = LayOutSheet(frames.Sizes(), product.Padding, product.Extrude, product.PowerOfTwo);
+        const TSheetLayout layout =
+            packed ? LayOutSheet(frames.Sizes(), product.Padding, product.Extrude, product.PowerOfTwo)
+                   : LayOutGrid(frames.Entries.size(), canvas.Width, canvas.Height, columns, product.Padding,
+                                product.Extrude, product.PowerOfTwo);
         std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
         std::uint8_t highest = 0;
         const auto differing =

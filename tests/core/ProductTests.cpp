@@ -124,14 +124,26 @@ TRequest ForEngine(bool sheet, std::string atlas, std::optional<double> extrude 
     return request;
 }
 
-// Its atlas, ring and sides.
+TRequest Arranged(bool sheet, std::string layout, std::optional<double> columns = {})
+{
+    TRequest request = Request(sheet, false, "", false);
+    request.Layout = std::move(layout);
+    request.Columns = columns;
+    return request;
+}
+
+// Its atlas, ring, sides, layout and columns.
 std::string EngineOutcome(const TRequest& request)
 {
     return Outcome(request, [](const TProduct& product) {
         return std::string(AtlasInfo(product.Atlas).Name) + " extrude " + std::to_string(product.Extrude) +
-               (product.PowerOfTwo ? " pot" : "");
+               (product.PowerOfTwo ? " pot" : "") + " " + ArrangementInfo(product.Arrangement).Name + " columns " +
+               std::to_string(product.Columns);
     });
 }
+
+constexpr const char* ColumnsRefused =
+    "--columns goes with --layout grid: a packed sheet has no columns, a strip one row";
 
 TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)
 {
@@ -139,10 +151,10 @@ TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)
         TRequest request;
         const char* outcome;
     } cases[] = {
-        {ForEngine(true, ""), "hash extrude 0"},
-        {ForEngine(true, "aseprite", 16, true), "aseprite extrude 16 pot"},
-        {ForEngine(true, "godot", 0), "godot extrude 0"},
-        {ForEngine(true, "libgdx"), "libgdx extrude 0"},
+        {ForEngine(true, ""), "hash extrude 0 packed columns 0"},
+        {ForEngine(true, "aseprite", 16, true), "aseprite extrude 16 pot packed columns 0"},
+        {ForEngine(true, "godot", 0), "godot extrude 0 packed columns 0"},
+        {ForEngine(true, "libgdx"), "libgdx extrude 0 packed columns 0"},
         {ForEngine(true, "Godot"), "--atlas is hash, aseprite, godot or libgdx, not \"Godot\""},
         {ForEngine(true, "", 17), "--extrude is a whole number from 0 to 16"},
         {ForEngine(true, "", -1), "--extrude is a whole number from 0 to 16"},
@@ -150,6 +162,18 @@ TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)
         {ForEngine(false, "hash"), "--atlas goes with --sheet"},
         {ForEngine(false, "", 0), "--extrude goes with --sheet"},
         {ForEngine(false, "", {}, true), "--pot goes with --sheet"},
+        {Arranged(true, "grid"), "hash extrude 0 grid columns 0"},
+        {Arranged(true, "grid", 16384), "hash extrude 0 grid columns 16384"},
+        {Arranged(true, "strip"), "hash extrude 0 strip columns 0"},
+        {Arranged(true, "packed"), "hash extrude 0 packed columns 0"},
+        {Arranged(true, "Grid"), "--layout is packed, grid or strip, not \"Grid\""},
+        {Arranged(false, "grid"), "--layout goes with --sheet"},
+        {Arranged(false, "", 2), "--columns goes with --sheet --layout grid"},
+        {Arranged(true, "", 2), ColumnsRefused},
+        {Arranged(true, "strip", 2), ColumnsRefused},
+        {Arranged(true, "grid", 0), "--columns is a whole number from 1 to 16384"},
+        {Arranged(true, "grid", 16385), "--columns is a whole number from 1 to 16384"},
+        {Arranged(true, "grid", 2.5), "--columns is a whole number from 1 to 16384"},
     };
     for (const auto& c : cases) EXPECT_EQ(EngineOutcome(c.request), c.outcome);
 }

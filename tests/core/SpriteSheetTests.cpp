@@ -135,6 +135,81 @@ TEST_F(SpriteSheetTest, FramesAlikeShareARectangleAndTheRestKeepTheirPadding)
     EXPECT_EQ(atlas["frames"]["6"]["sourceSize"], nlohmann::json({{"w", 7}, {"h", 9}}));
 }
 
+// A grid's cells are the canvas frames, one for each frame, frames alike
+// too, and the atlas gives each its cell, all of it on the canvas.
+TEST_F(SpriteSheetTest, EachGridCellIsItsFramesCanvasPicture)
+{
+    const std::string input = Input(AnimationWithFramesAlike());
+    for (const char* layout : {"grid", "strip"}) {
+        TRequest request;
+        request.Sheet = true;
+        request.Layout = layout;
+        request.Extrude = 1;
+        TLayoutEntry entry;
+        entry.picture = "walk";
+        ExtractBam(input, directory_ / "sheets", entry, Making(request));
+        const nlohmann::json atlas = Atlas();
+        const std::vector<TCutFrame> cut = CutOut(DecodePng(ReadBytes(Sheet() + ".png")), atlas);
+        request = {};
+        request.Format = "png";
+        request.Transparent = true;
+        request.Canvas = true;
+        ExtractBamFrames(input, directory_ / "frames", Making(request));
+        ASSERT_EQ(cut.size(), 7u) << layout;
+        std::set<std::pair<std::uint32_t, std::uint32_t>> corners;
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            const TDecodedPng picture =
+                DecodePng(ReadBytes(PictureFileName(directory_ / "frames", i + 1, TPictureFormat::Png)));
+            const std::string what = std::string(layout) + " frame " + std::to_string(i + 1);
+            EXPECT_EQ(std::make_pair(cut[i].Place.Width, cut[i].Place.Height), std::make_pair(7u, 9u)) << what;
+            EXPECT_EQ(cut[i].Pixels, picture.Pixels) << what;
+            const nlohmann::json& onCanvas = atlas["frames"][std::to_string(i + 1)]["spriteSourceSize"];
+            EXPECT_EQ(onCanvas, nlohmann::json({{"x", 0}, {"y", 0}, {"w", 7}, {"h", 9}})) << what;
+            corners.insert({cut[i].Place.X, cut[i].Place.Y});
+        }
+        EXPECT_EQ(corners.size(), 7u) << layout;
+        // Cells in ringed steps of 7 + 2 + 1 by 9 + 2 + 1: three columns make the sheet closest to square, a strip one
+        // row.
+        const bool strip = std::string(layout) == "strip";
+        EXPECT_EQ(std::make_pair(cut[6].Place.X, cut[6].Place.Y),
+                  strip ? std::make_pair(61u, 1u) : std::make_pair(1u, 25u))
+            << layout;
+    }
+}
+
+// Cells in their order, in the columns asked for or in those that make the
+// sheet closest to square, the fewer on a tie.
+TEST(SheetLayout, GridCellsFillRowsOfTheColumnsAskedOrTheSquarest)
+{
+    const struct {
+        std::size_t count;
+        std::uint32_t width, height, columns, padding, extrude;
+        bool powerOfTwo;
+        std::uint32_t sheetWidth, sheetHeight, lastX, lastY;
+    } cases[] = {
+        {7, 7, 9, 0, 0, 0, false, 21, 27, 0, 18},  // 3 columns: 21 x 27 against 14 x 36 and 28 x 18
+        {2, 1, 1, 0, 0, 0, false, 1, 2, 0, 1},     // 1 x 2 and 2 x 1 alike: the fewer columns
+        {3, 2, 2, 4, 1, 1, false, 19, 4, 11, 1},   // columns asked beyond the cells: the row stays as wide
+        {3, 3, 3, 0, 0, 0, true, 8, 8, 0, 3},      // 6 x 6, sides rounded up
+        {5, 4, 2, 1, 3, 0, false, 4, 22, 0, 20},   // one column
+        {0, 4, 2, 0, 3, 0, false, 1, 1, 0, 0},     // no frames: a pixel
+    };
+    for (const auto& c : cases) {
+        const TSheetLayout layout =
+            LayOutGrid(c.count, c.width, c.height, c.columns, c.padding, c.extrude, c.powerOfTwo);
+        const std::string what = std::to_string(c.count) + " cells of " + std::to_string(c.width) + " x " +
+                                 std::to_string(c.height) + ", columns " + std::to_string(c.columns);
+        EXPECT_EQ(std::make_pair(layout.Width, layout.Height), std::make_pair(c.sheetWidth, c.sheetHeight)) << what;
+        ASSERT_EQ(layout.Places.size(), c.count) << what;
+        if (c.count == 0) continue;
+        EXPECT_EQ(std::make_pair(layout.Places.back().X, layout.Places.back().Y), std::make_pair(c.lastX, c.lastY))
+            << what;
+    }
+    EXPECT_THROW(LayOutGrid(3, 9000, 1, 2, 0), Exception);
+    EXPECT_THROW(LayOutGrid(3, 1, 9000, 1, 0), Exception);
+    EXPECT_NO_THROW(LayOutGrid(3, 8192, 1, 2, 0));
+}
+
 // However many rectangles and whatever their padding: inside the sheet, in
 // order, and never nearer each other than the padding.
 TEST(SheetLayout, KeepsRectanglesInOrderApartAndTheSheetCloseToSquare)
