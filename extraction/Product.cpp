@@ -73,6 +73,10 @@ TProduct CheckedProduct(const TRequest& request)
         if (request.Columns && product.Arrangement != TSheetArrangement::Grid)
             throw EUsage("--columns goes with --layout grid: a packed sheet has no columns, a strip one row");
         if (request.Columns) product.Columns = CheckedWhole(*request.Columns, ColumnsRange, "--columns");
+        // Widened to a power of two, a grid's rows would hold more cells than it has columns.
+        if (product.PowerOfTwo && product.Arrangement == TSheetArrangement::Grid)
+            throw EUsage("--pot goes with --layout packed or strip: engines count a grid's cells across the "
+                         "sheet's whole width");
     } else if (request.Listing) {
         product.Kind = TProductKind::Listing;
         product.Json = request.Json;

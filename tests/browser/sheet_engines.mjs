@@ -1,13 +1,17 @@
 // Each atlas as its engine's own code reads it. In Chromium: PixiJS plays the
 // JSON hash as an AnimatedSprite anchored at (0, 0), and every frame it draws
 // is the GIF's frame at that index, as the browser composes it: no jitter;
-// Phaser loads the Aseprite JSON with load.aseprite and createFromAseprite.
+// Phaser loads the Aseprite JSON with load.aseprite and createFromAseprite,
+// and cuts the grid sheet with load.spritesheet from the numbers the docs
+// give, each cell the GIF's frame.
 // In Node: Spine's TextureAtlas reads the libGDX atlas, a parser of Godot 4's
 // text resources reads the SpriteFrames; each must place every frame as the
 // JSON hash does.
-// Usage: node sheet_engines.mjs FOLDER NAME FPS
+// Usage: node sheet_engines.mjs FOLDER NAME FPS EXTRUDE PADDING
 //   FOLDER holds NAME.gif, and hash/, aseprite/, godot/ and libgdx/, each
-//   with the sheet NAME.png and its atlas, all made with the same options.
+//   with the sheet NAME.png and its atlas, all made with the same options;
+//   and grid/, NAME.png laid out as a grid with --extrude EXTRUDE and
+//   --padding PADDING.
 import {TextureAtlas} from "@esotericsoftware/spine-core";
 import {parseResource} from "@fernforestgames/godot-resource-parser";
 import fs from "node:fs/promises";
@@ -16,7 +20,7 @@ import {fileURLToPath} from "node:url";
 import {check, finish} from "../lib/check.mjs";
 import {serve, withPage} from "./harness.mjs";
 
-const [folder, name, fps] = process.argv.slice(2);
+const [folder, name, fps, extrude, padding] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const read = (...parts) => fs.readFile(path.join(folder, ...parts), "utf8");
 
@@ -35,7 +39,7 @@ const server = await serve(folder, {
 });
 const played = await withPage(`${server.origin}/index.html`, async (page, errors) => {
     await page.waitForFunction(() => window.PIXI !== undefined && window.Phaser !== undefined);
-    const outcome = await page.evaluate(async (name, width, height) => {
+    const outcome = await page.evaluate(async (name, width, height, extrude, padding) => {
         // Transparent pixels alike whatever colour they would hide.
         const cleared = (rgba) => Array.from(rgba, (value, i) => (rgba[i - (i % 4) + 3] === 0 ? 0 : value));
         const gif = new ImageDecoder({data: await (await fetch(`/${name}.gif`)).arrayBuffer(), type: "image/gif"});
@@ -70,16 +74,31 @@ const played = await withPage(`${server.origin}/index.html`, async (page, errors
             scene: {
                 preload() {
                     this.load.aseprite(name, `/aseprite/${name}.png`, `/aseprite/${name}.json`);
+                    this.load.spritesheet("grid", `/grid/${name}.png`, {
+                        frameWidth: width, frameHeight: height, margin: extrude, spacing: padding + 2 * extrude,
+                        endFrame: gifFrames.length - 1,
+                    });
                 },
                 create() {
                     const [animation] = this.anims.createFromAseprite(name);
                     const sizes = animation.frames.map(({frame}) => [frame.realWidth, frame.realHeight]);
-                    resolve({key: animation.key, durations: animation.frames.map((frame) => frame.duration), sizes});
+                    const cells = this.anims.create({key: "cells", frames: this.anims.generateFrameNumbers("grid")});
+                    // Each cell as Phaser cuts it from the sheet.
+                    const grid = cells.frames.map(({frame}, i) => {
+                        const canvas = new OffscreenCanvas(width, height);
+                        const context = canvas.getContext("2d");
+                        context.drawImage(frame.source.image, frame.cutX, frame.cutY, frame.cutWidth, frame.cutHeight,
+                            0, 0, frame.cutWidth, frame.cutHeight);
+                        const drawn = cleared(context.getImageData(0, 0, width, height).data);
+                        return frame.cutWidth === width && drawn.every((value, j) => value === gifFrames[i][j]);
+                    });
+                    resolve({key: animation.key, durations: animation.frames.map((frame) => frame.duration), sizes,
+                        grid});
                 },
             },
         }));
         return {gifFrames: gifFrames.length, pixi, phaser};
-    }, name, width, height);
+    }, name, width, height, Number(extrude), Number(padding));
     return {...outcome, errors};
 });
 server.close();
@@ -89,6 +108,8 @@ check("the GIF: a frame for each of the atlas's", frames.length, played.gifFrame
 check("Phaser: the animation by its name, each frame's duration in milliseconds", {key: name, durations},
     {key: played.phaser.key, durations: played.phaser.durations});
 check("Phaser: every frame the canvas's size", frames.map(() => [width, height]), played.phaser.sizes);
+check("Phaser: load.spritesheet cuts a cell for each frame, each the GIF's frame", frames.map(() => true),
+    played.phaser.grid);
 check("the browser: no error", [], played.errors);
 
 const atlas = new TextureAtlas(await read("libgdx", `${name}.atlas`));

@@ -70,6 +70,7 @@ mkdir -p "$engines"
 for atlas in hash aseprite godot libgdx; do
     "$cli" -q --sheet -t --atlas "$atlas" --fps 12 --extrude 1 --pot -o "$engines/$atlas" "$work/steps.bam" || exit 1
 done
+"$cli" -q --sheet -t --layout grid --extrude 1 --padding 2 -o "$engines/grid" "$work/steps.bam" || exit 1
 echo "== every atlas in its engine"
-node "$browser/sheet_engines.mjs" "$engines" steps 12 || failures=$((failures + 1))
+node "$browser/sheet_engines.mjs" "$engines" steps 12 1 2 || failures=$((failures + 1))
 finish

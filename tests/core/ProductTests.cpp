@@ -132,6 +132,12 @@ TRequest Arranged(bool sheet, std::string layout, std::optional<double> columns 
     return request;
 }
 
+TRequest PowerOfTwo(TRequest request)
+{
+    request.PowerOfTwo = true;
+    return request;
+}
+
 // Its atlas, ring, sides, layout and columns.
 std::string EngineOutcome(const TRequest& request)
 {
@@ -171,6 +177,9 @@ TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)
         {Arranged(false, "", 2), "--columns goes with --sheet --layout grid"},
         {Arranged(true, "", 2), ColumnsRefused},
         {Arranged(true, "strip", 2), ColumnsRefused},
+        {PowerOfTwo(Arranged(true, "grid")), "--pot goes with --layout packed or strip: engines count a grid's "
+                                             "cells across the sheet's whole width"},
+        {PowerOfTwo(Arranged(true, "strip")), "hash extrude 0 pot strip columns 0"},
         {Arranged(true, "grid", 0), "--columns is a whole number from 1 to 16384"},
         {Arranged(true, "grid", 16385), "--columns is a whole number from 1 to 16384"},
         {Arranged(true, "grid", 2.5), "--columns is a whole number from 1 to 16384"},
