@@ -50,8 +50,10 @@ std::string Description()
         animated.push_back("NAME" + std::string(info.Extension));
     }
     for (const TAtlasInfo& info : Atlases) {
-        if (std::string(info.Extension) == AtlasInfo(TProduct{}.Atlas).Extension) continue;
-        atlases.push_back("NAME" + std::string(info.Extension));
+        const std::string extension = info.Extension;
+        if (extension == AtlasInfo(TProduct{}.Atlas).Extension) continue;
+        if (std::find(atlases.begin(), atlases.end(), "NAME" + extension) == atlases.end())
+            atlases.push_back("NAME" + extension);
         engines.push_back(info.Name);
     }
     const char* frame = FormatInfo(TProduct{}.Format).Extension;
@@ -80,10 +82,10 @@ std::string RangeText(const TRange& range)
 // "gif or apng, or --sheet's aseprite or godot atlas": where a rate goes.
 std::string FpsHelp()
 {
-    std::string timed;
+    std::vector<std::string> timed;
     for (const TAtlasInfo& info : Atlases)
-        if (info.Timed) timed += (timed.empty() ? "" : " or ") + std::string(info.Name);
-    return "with " + FormatNames(TProductKind::Animation, "or") + ", or --sheet's " + timed +
+        if (info.Timed) timed.push_back(info.Name);
+    return "with " + FormatNames(TProductKind::Animation, "or") + ", or --sheet's " + Listed(timed, "or") +
            " atlas: N frames a second, " + RangeText(FpsRange);
 }
 
@@ -112,13 +114,14 @@ std::string AtlasManual()
     return "with\n.BR \\-\\-sheet :\nthe atlas for an engine:\n.B hash\n(the default),\n.IR NAME .json\n"
            "in the JSON hash format that PixiJS and Phaser load;\n.BR aseprite ,\n.IR NAME .json\n"
            "as Aseprite's data, with each frame's duration and the animation as a tag, for\n"
-           "Phaser's load.aseprite;\n.BR godot ,\n.IR NAME .tres,\na Godot 4 SpriteFrames resource;\n"
+           "Phaser's load.aseprite;\n.BR godot ,\n.IR NAME .tres,\na Godot 4 SpriteFrames resource;\n.BR godot3 ,\n"
+           ".IR NAME .tres,\nthe same for Godot 3;\n"
            ".BR libgdx ,\n.IR NAME .atlas,\nlibGDX's text atlas, which Spine's runtimes read too.";
 }
 
 std::string FpsManual()
 {
-    return "with\n.B gif\nor\n.BR apng ,\nor with\n.B \\-\\-sheet\nfor the\n.B aseprite\nand\n.B godot\n"
+    return "with\n.B gif\nor\n.BR apng ,\nor with\n.B \\-\\-sheet\nfor the\n.BR aseprite ,\n.B godot\nand\n.B godot3\n"
            "atlases, which carry a rate (the others leave it to the engine's code):\nN frames a second, " +
            RangeText(FpsRange) +
            ". A GIF counts hundredths of a\nsecond: frame k (from 0) lasts round(100(k+1)/N) \\- round(100k/N) of "

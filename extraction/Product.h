@@ -33,7 +33,7 @@ struct TRequest {
     bool Opaque = false;  // of a sheet, which is see-through unless asked
     std::optional<double> Padding;
     std::optional<double> Fps;
-    std::string Atlas;  // of a sheet: "hash", "aseprite", "godot" or "libgdx"
+    std::string Atlas;  // of a sheet: "hash", "aseprite", "godot", "godot3" or "libgdx"
     std::optional<double> Extrude;
     bool PowerOfTwo = false;
     bool Canvas = false;  // of frames: each the animation's canvas
@@ -69,7 +69,7 @@ inline constexpr TFormatInfo Formats[] = {
 const TFormatInfo& FormatInfo(TPictureFormat format);
 // A sheet is a PNG picture with its atlas, in the format of the engine
 // that plays it.
-enum class TAtlasFormat { Hash, Aseprite, Godot, Libgdx };
+enum class TAtlasFormat { Hash, Aseprite, Godot, Godot3, Libgdx };
 struct TAtlasInfo {
     const char* Name;  // as --atlas and the module take it
     TAtlasFormat Format;
@@ -82,6 +82,7 @@ inline constexpr TAtlasInfo Atlases[] = {
     {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", ".json", "application/json", false},
     {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)", ".json", "application/json", true},
     {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", ".tres", "text/plain", true},
+    {"godot3", TAtlasFormat::Godot3, "Godot 3 SpriteFrames", ".tres", "text/plain", true},
     {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain", false},
 };
 const TAtlasInfo& AtlasInfo(TAtlasFormat format);

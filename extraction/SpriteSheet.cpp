@@ -338,6 +338,7 @@ void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out)
     case TAtlasFormat::Hash: return WriteHashAtlas(atlas, out);
     case TAtlasFormat::Aseprite: return WriteAsepriteAtlas(atlas, out);
     case TAtlasFormat::Godot: return WriteGodotAtlas(atlas, out);
+    case TAtlasFormat::Godot3: return WriteGodot3Atlas(atlas, out);
     case TAtlasFormat::Libgdx: return WriteLibgdxAtlas(atlas, out);
     }
 }

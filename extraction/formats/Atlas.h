@@ -40,6 +40,8 @@ void WriteAsepriteAtlas(const TAtlas& atlas, TByteOutput& out);
 // A Godot 4 SpriteFrames text resource: an AtlasTexture of each rectangle,
 // its margin placing it on the canvas, and one looping animation.
 void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out);
+// The same in Godot 3's text format, which Godot 3 projects load.
+void WriteGodot3Atlas(const TAtlas& atlas, TByteOutput& out);
 
 // libGDX's text atlas in its classic form, which Spine's runtimes read too:
 // one page, and a region of each frame, named after the animation and

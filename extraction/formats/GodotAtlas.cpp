@@ -26,26 +26,62 @@ std::string Quoted(const std::string& text)
     return quoted + "\"";
 }
 
-std::string Rect2(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h)
+// What differs between Godot 3's text resources and Godot 4's: the
+// version, the names of types, how a resource is referred to, the spaces
+// inside a constructor's parentheses, and how a frame is listed.
+struct TGodotDialect {
+    const char* Format;
+    const char* TextureType;
+    const char* SheetId;   // the sheet's id as its header gives it
+    const char* SheetRef;  // and as a texture refers to it
+    std::string (*TextureId)(std::size_t id);
+    const char* Inside;  // after '(' and before ')'
+    std::string (*Frame)(const std::string& texture);
+    const char* FramesOpen;
+    const char* FramesClose;
+    const char* NameMark;  // before the animation's name: Godot 4 takes a StringName
+};
+
+const TGodotDialect Godot4{
+    "3",
+    "Texture2D",
+    "\"1_sheet\"",
+    "ExtResource(\"1_sheet\")",
+    [](std::size_t id) { return "\"AtlasTexture_" + std::to_string(id) + "\""; },
+    "",
+    [](const std::string& texture) { return "{\n\"duration\": 1.0,\n\"texture\": SubResource(" + texture + ")\n}"; },
+    "[{\n\"frames\": [",
+    "}]\n",
+    "&"};
+const TGodotDialect Godot3{"2",
+                           "Texture",
+                           "1",
+                           "ExtResource( 1 )",
+                           [](std::size_t id) { return std::to_string(id); },
+                           " ",
+                           [](const std::string& texture) { return "SubResource( " + texture + " )"; },
+                           "[ {\n\"frames\": [ ",
+                           "} ]\n",
+                           ""};
+
+std::string Rect2(const TGodotDialect& dialect, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h)
 {
-    return "Rect2(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) + ", " +
-           std::to_string(h) + ")";
+    return std::string("Rect2(") + dialect.Inside + std::to_string(x) + ", " + std::to_string(y) + ", " +
+           std::to_string(w) + ", " + std::to_string(h) + dialect.Inside + ")";
 }
 
 // An AtlasTexture: its region of the sheet, and the margin that puts the
 // region at its place on the canvas, the rest of the canvas empty.
-std::string AtlasTexture(const TAtlas& atlas, const TAtlasFrame& frame, std::size_t id)
+std::string AtlasTexture(const TGodotDialect& dialect, const TAtlas& atlas, const TAtlasFrame& frame, std::size_t id)
 {
     const TRectangle& s = frame.OnSheet;
     const TRectangle& c = frame.OnCanvas;
-    return "[sub_resource type=\"AtlasTexture\" id=\"AtlasTexture_" + std::to_string(id) + "\"]\n" +
-           "atlas = ExtResource(\"1_sheet\")\n" + "region = " + Rect2(s.X, s.Y, s.Width, s.Height) + "\n" +
-           "margin = " + Rect2(c.X, c.Y, atlas.CanvasWidth - c.Width, atlas.CanvasHeight - c.Height) + "\n\n";
+    return "[sub_resource type=\"AtlasTexture\" id=" + dialect.TextureId(id) + "]\n" + "atlas = " + dialect.SheetRef +
+           "\n" + "region = " + Rect2(dialect, s.X, s.Y, s.Width, s.Height) + "\n" +
+           "margin = " + Rect2(dialect, c.X, c.Y, atlas.CanvasWidth - c.Width, atlas.CanvasHeight - c.Height) + "\n\n";
 }
 
-}
-
-void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out)
+void WriteSpriteFrames(const TGodotDialect& dialect, const TAtlas& atlas, TByteOutput& out)
 {
     // Frames that share a rectangle share its texture; the header counts them first.
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, std::size_t> ids;
@@ -54,8 +90,9 @@ void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out)
         ids.emplace(std::make_tuple(s.X, s.Y, s.Width, s.Height), 0);
     }
     TBufferedOutput text(out);
-    text.Append("[gd_resource type=\"SpriteFrames\" load_steps=" + std::to_string(ids.size() + 2) + " format=3]\n\n" +
-                "[ext_resource type=\"Texture2D\" path=" + Quoted(atlas.Image) + " id=\"1_sheet\"]\n\n");
+    text.Append("[gd_resource type=\"SpriteFrames\" load_steps=" + std::to_string(ids.size() + 2) +
+                " format=" + dialect.Format + "]\n\n" + "[ext_resource type=\"" + dialect.TextureType +
+                "\" path=" + Quoted(atlas.Image) + " id=" + dialect.SheetId + "]\n\n");
     std::size_t made = 0;
     std::vector<std::size_t> textureOf;
     textureOf.reserve(atlas.Frames.size());
@@ -64,16 +101,21 @@ void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out)
         std::size_t& id = ids[std::make_tuple(s.X, s.Y, s.Width, s.Height)];
         if (id == 0) {
             id = ++made;
-            text.Append(AtlasTexture(atlas, frame, id));
+            text.Append(AtlasTexture(dialect, atlas, frame, id));
         }
         textureOf.push_back(id);
     }
-    text.Append("[resource]\nanimations = [{\n\"frames\": [");
+    text.Append(std::string("[resource]\nanimations = ") + dialect.FramesOpen);
     for (std::size_t k = 0; k < textureOf.size(); ++k)
-        text.Append(std::string(k == 0 ? "" : ", ") +
-                    "{\n\"duration\": 1.0,\n\"texture\": SubResource(\"AtlasTexture_" + std::to_string(textureOf[k]) +
-                    "\")\n}");
-    text.Append("],\n\"loop\": true,\n\"name\": &" + Quoted(atlas.Name) + ",\n\"speed\": " + std::to_string(atlas.Fps) +
-                ".0\n}]\n");
+        text.Append(std::string(k == 0 ? "" : ", ") + dialect.Frame(dialect.TextureId(textureOf[k])));
+    text.Append(std::string(textureOf.empty() ? "" : dialect.Inside) +
+                "],\n\"loop\": true,\n\"name\": " + dialect.NameMark + Quoted(atlas.Name) +
+                ",\n\"speed\": " + std::to_string(atlas.Fps) + ".0\n" + dialect.FramesClose);
     text.Flush();
 }
+
+}
+
+void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out) { WriteSpriteFrames(Godot4, atlas, out); }
+
+void WriteGodot3Atlas(const TAtlas& atlas, TByteOutput& out) { WriteSpriteFrames(Godot3, atlas, out); }

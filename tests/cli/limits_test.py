@@ -26,7 +26,7 @@ from check import check, finish  # noqa: E402
 cli = sys.argv[1]
 sanitized = "--sanitized" in sys.argv[2:]
 work = Path(tempfile.mkdtemp(prefix="tirvane-limits-"))
-ATLASES = {"hash": ".json", "aseprite": ".json", "godot": ".tres", "libgdx": ".atlas"}
+ATLASES = {"hash": ".json", "aseprite": ".json", "godot": ".tres", "godot3": ".tres", "libgdx": ".atlas"}
 
 
 def run(*args, address_space=None, user=None):
@@ -79,7 +79,7 @@ def image_named(atlas_text, atlas):
     """The picture's name as each format gives it."""
     if atlas in ("hash", "aseprite"):
         return json.loads(atlas_text)["meta"]["image"]
-    if atlas == "godot":
+    if atlas in ("godot", "godot3"):
         return atlas_text.split('path="', 1)[1].split('"', 1)[0]
     return atlas_text.split("\n")[1]
 

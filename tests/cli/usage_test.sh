@@ -43,5 +43,13 @@ done <<'CASES'
 --sheet --extrude 17
 -f gif --fps 0
 -j 0
+--sheet --canvas
+-f gif --canvas
+--layout grid
+--sheet --layout Grid
+--columns 2
+--sheet --columns 2
+--sheet --layout grid --columns 0
+--sheet --layout grid --pot
 CASES
 finish
