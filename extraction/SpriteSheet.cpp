@@ -7,7 +7,6 @@
 #include "system/NameRules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,53 +15,6 @@
 #include <tuple>
 
 namespace {
-
-std::uint64_t CeilingOfSquareRoot(std::uint64_t value)
-{
-    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(value)));
-    while (root * root < value) ++root;
-    while (root > 0 && (root - 1) * (root - 1) >= value) --root;
-    return root;
-}
-
-std::uint32_t PowerOfTwoAtLeast(std::uint32_t value)
-{
-    std::uint32_t power = 1;
-    while (power < value) power *= 2;
-    return power;
-}
-
-// The layout on a sheet whose sides are powers of two; no larger than
-// MostSheetSide, itself one.
-TSheetLayout PowerOfTwoSides(TSheetLayout layout)
-{
-    layout.Width = PowerOfTwoAtLeast(layout.Width);
-    layout.Height = PowerOfTwoAtLeast(layout.Height);
-    return layout;
-}
-
-// Left to right in rows no wider than rowWidth; nothing when a side would
-// pass MostSheetSide.
-std::optional<TSheetLayout> Shelves(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes,
-                                    std::uint32_t padding, std::uint64_t rowWidth)
-{
-    TSheetLayout layout;
-    std::uint64_t x = 0, y = 0, rowHeight = 0, width = 1;
-    for (const auto& [w, h] : sizes) {
-        if (x > 0 && x + w > rowWidth) {
-            y += rowHeight + padding;
-            x = rowHeight = 0;
-        }
-        if (x + w > MostSheetSide || y + h > MostSheetSide) return std::nullopt;
-        layout.Places.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), w, h});
-        width = std::max(width, x + w);
-        rowHeight = std::max<std::uint64_t>(rowHeight, h);
-        x += w + padding;
-    }
-    layout.Width = static_cast<std::uint32_t>(width);
-    layout.Height = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, y + rowHeight));
-    return layout;
-}
 
 // A frame of no pixels is one pixel of index 0 on the sheet.
 std::pair<std::uint32_t, std::uint32_t> SheetSize(const TBamFrameEntry& entry)
@@ -218,76 +170,6 @@ void RequireOneName(const std::string& name)
     if (!IsUtf8(name)) throw Exception("its name is not UTF-8 text, so no atlas could name the sheet's picture");
 }
 
-}
-
-TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
-                        std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo)
-{
-    const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
-    const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
-    const auto sides = [&](std::uint64_t across) {
-        const std::uint64_t down = (count + across - 1) / across;
-        return std::make_pair(across * stepX - padding, down * stepY - padding);
-    };
-    std::uint64_t across = std::max<std::uint64_t>(1, columns);
-    if (columns == 0)
-        for (std::uint64_t more = 2; more <= count; ++more) {
-            const auto [w, h] = sides(more);
-            const auto [bestW, bestH] = sides(across);
-            if ((w > h ? w - h : h - w) < (bestW > bestH ? bestW - bestH : bestH - bestW)) across = more;
-        }
-    TSheetLayout layout;
-    if (count == 0) return layout;
-    const auto [width, height] = sides(across);
-    if (width > MostSheetSide || height > MostSheetSide)
-        throw Exception("the frames' cells of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
-                        " pixels do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
-                        std::to_string(MostSheetSide) + " pixels in " + std::to_string(across) + " columns");
-    layout.Width = static_cast<std::uint32_t>(width);
-    layout.Height = static_cast<std::uint32_t>(height);
-    for (std::size_t cell = 0; cell < count; ++cell)
-        layout.Places.push_back({static_cast<std::uint32_t>(cell % across * stepX + extrude),
-                                 static_cast<std::uint32_t>(cell / across * stepY + extrude), cellWidth, cellHeight});
-    return powerOfTwo ? PowerOfTwoSides(layout) : layout;
-}
-
-TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding,
-                         std::uint32_t extrude, bool powerOfTwo)
-{
-    // Each rectangle is laid out with its ring of repeated edge pixels.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> ringed;
-    std::uint64_t area = 0, widest = 1;
-    for (const auto& [w, h] : sizes) {
-        ringed.emplace_back(w + 2 * extrude, h + 2 * extrude);
-        area += (std::uint64_t{ringed.back().first} + padding) * (std::uint64_t{ringed.back().second} + padding);
-        widest = std::max<std::uint64_t>(widest, ringed.back().first);
-    }
-    // Of rows somewhat wider than the square root of the area, the width that
-    // makes the longer side shortest (of a power of two, when asked); rows as
-    // wide as allowed only when every such sheet would be too tall.
-    const auto longer = [powerOfTwo](const TSheetLayout& layout) {
-        if (!powerOfTwo) return std::make_pair(std::max(layout.Width, layout.Height), std::uint64_t{0});
-        // Of powers of two, many are alike in the longer side: then the smaller sheet.
-        const TSheetLayout sides = PowerOfTwoSides(layout);
-        return std::make_pair(std::max(sides.Width, sides.Height), std::uint64_t{sides.Width} * sides.Height);
-    };
-    const std::uint64_t square = std::max(widest, CeilingOfSquareRoot(area));
-    std::optional<TSheetLayout> best;
-    for (std::uint64_t step = 0; step <= 20; ++step) {
-        const std::optional<TSheetLayout> layout = Shelves(ringed, padding, square + square * step / 20);
-        if (layout && (!best || longer(*layout) < longer(*best))) best = layout;
-    }
-    if (!best) best = Shelves(ringed, padding, MostSheetSide);
-    if (!best)
-        throw Exception("the frames do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
-                        std::to_string(MostSheetSide) + " pixels");
-    for (TSheetPlace& place : best->Places) {
-        place.X += extrude;
-        place.Y += extrude;
-        place.Width -= 2 * extrude;
-        place.Height -= 2 * extrude;
-    }
-    return powerOfTwo ? PowerOfTwoSides(*best) : *best;
 }
 
 std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product,

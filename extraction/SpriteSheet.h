@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Product.h"
+#include "SheetPacking.h"
 #include "bam/BamFile.h"
 #include "formats/Atlas.h"
 #include "formats/Rectangle.h"
@@ -14,32 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Where a frame lies on the sheet.
-using TSheetPlace = TRectangle;
-
-struct TSheetLayout {
-    std::uint32_t Width = 1;
-    std::uint32_t Height = 1;
-    std::vector<TSheetPlace> Places;  // one for each size, in their order
-};
-
-// Rectangles of these sizes (width, height) in their order, left to right in
-// rows, each in a ring `extrude` wide and the rings `padding` apart; the rows
-// as wide as makes the sheet closest to square, or as wide as allowed when
-// that is too tall. With `powerOfTwo`, both sides are powers of two, and the
-// sheet closest to square of those. Raises Exception when they cannot fit
-// within MostSheetSide.
-TSheetLayout LayOutSheet(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes, std::uint32_t padding,
-                         std::uint32_t extrude = 0, bool powerOfTwo = false);
-
-// `count` cells of `cellWidth` x `cellHeight` in `columns` columns (0: as
-// many as make the sheet's two sides closest to equal, the fewer on a tie),
-// left to right, then top to bottom, each in a ring `extrude` wide and the
-// rings `padding` apart. With `powerOfTwo`, both sides are rounded up to
-// powers of two. Raises Exception when they cannot fit within MostSheetSide.
-TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
-                        std::uint32_t padding, std::uint32_t extrude = 0, bool powerOfTwo = false);
 
 struct TSpriteSheet {
     std::vector<std::uint8_t> Png;  // indexed under the animation's palette, as each frame's PNG is

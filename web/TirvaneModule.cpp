@@ -99,6 +99,9 @@ TRequest RequestOf(const nlohmann::json& asked, TProductKind kind)
     request.Atlas = asked.value("atlas", "");
     if (asked.contains("extrude")) request.Extrude = asked["extrude"].get<double>();
     request.PowerOfTwo = asked.value("pot", false);
+    request.Canvas = asked.value("canvas", false);
+    request.Layout = asked.value("layout", "");
+    if (asked.contains("columns")) request.Columns = asked["columns"].get<double>();
     return request;
 }
 
@@ -162,8 +165,8 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
     pictures.reset();
 }
 
-// request: {"kind": "frames", "format", "transparent", "folder", "first",
-// "last"}, {"kind": "sheet", "name", "transparent", "padding", "atlas",
+// request: {"kind": "frames", "format", "transparent", "canvas", "folder", "first",
+// "last"}, {"kind": "sheet", "name", "transparent", "padding", "atlas", "layout", "columns",
 // "extrude", "pot", "fps"} or {"kind":
 // "animation", "name", "format", "transparent", "fps"}. Answers {"pictures":
 // [{"name", "at", "size"}] of the pictures in order (1.bmp, ...; NAME.png and

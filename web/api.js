@@ -3,20 +3,22 @@
 //   tirvane.products -> {formats: [{name, kind: "frames" | "animation", title,
 //     note, noun, extension, mime, seeThrough, compressed}], sheet: {format,
 //     noun, extension, mime, atlases, defaultAtlas, mostSide}, fps,
-//     padding, extrude, frameNumbers}: the core's product table, each limit as
-//     {least, most, default}
-//   tirvane.extract(bytes, {format: "bmp" | "png", transparent, folder, first, last})
+//     padding, extrude, columns, frameNumbers}: the core's product table,
+//     each limit as {least, most, default}; the sheet's layouts as
+//     sheet.layouts [{name, title}] and sheet.defaultLayout
+//   tirvane.extract(bytes, {format: "bmp" | "png", transparent, canvas, folder, first, last})
 //     -> {pictures: [{name, bytes}], error, meaning}: "1.bmp", ..., or
 //     "FOLDER/1.bmp", ...; frames first to last only, when given (first
-//     beyond the file's frames, or after last, is a RangeError)
+//     beyond the file's frames, or after last, is a RangeError); with
+//     canvas, each the animation's canvas, as tirvane-cli --canvas
 //   tirvane.list(bytes, {first, last}) -> the file's header, frames and error,
 //     as tirvane-cli --list --json says, and meaning
 //   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error, meaning}:
 //     the frame as RGBA, runs see-through, every step-th pixel of every step-th row
-//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps})
+//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps, layout, columns})
 //     -> {pictures: [NAME.png, its atlas], png, atlas, json, error, meaning}:
 //     atlas "hash" (the default, NAME.json), "aseprite" (NAME.json), "godot"
-//     (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
+//     or "godot3" (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
 //     too when it is JSON; NAME may hold folders; see-through unless
 //     transparent is false, as tirvane-cli --sheet is unless --opaque
 //   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name})
@@ -102,7 +104,8 @@ async function createTirvane() {
 
         extract(bytes, options) {
             const request = checked(options, {
-                format: "string", transparent: "boolean", folder: "string", first: "number", last: "number",
+                format: "string", transparent: "boolean", canvas: "boolean", folder: "string", first: "number",
+                last: "number",
             });
             return withInput(bytes, () => answered(call("TirvaneMake", {kind: "frames", ...request})));
         },
@@ -125,7 +128,8 @@ async function createTirvane() {
         sheet(bytes, options) {
             const request = checked(options, {
                 name: "string", transparent: "boolean", padding: "number",
-                atlas: "string", extrude: "number", pot: "boolean", fps: "number",
+                atlas: "string", extrude: "number", pot: "boolean", fps: "number", layout: "string",
+                columns: "number",
             });
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "sheet", ...request}));

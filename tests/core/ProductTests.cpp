@@ -161,7 +161,7 @@ TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)
         {ForEngine(true, "aseprite", 16, true), "aseprite extrude 16 pot packed columns 0"},
         {ForEngine(true, "godot", 0), "godot extrude 0 packed columns 0"},
         {ForEngine(true, "libgdx"), "libgdx extrude 0 packed columns 0"},
-        {ForEngine(true, "Godot"), "--atlas is hash, aseprite, godot or libgdx, not \"Godot\""},
+        {ForEngine(true, "Godot"), "--atlas is hash, aseprite, godot, godot3 or libgdx, not \"Godot\""},
         {ForEngine(true, "", 17), "--extrude is a whole number from 0 to 16"},
         {ForEngine(true, "", -1), "--extrude is a whole number from 0 to 16"},
         {ForEngine(true, "", 0.5), "--extrude is a whole number from 0 to 16"},

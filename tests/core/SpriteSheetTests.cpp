@@ -35,6 +35,17 @@ TBytes AnimationWithFramesAlike()
                        {7, 1, {0x20, 0x21, 0x00, 0x03, 0x22}}});
 }
 
+// Sizes from 1 to 64 a side, as a seed picks them, the same every run.
+TSizes MixedSizes(std::size_t count, std::uint32_t seed)
+{
+    TSizes sizes;
+    for (std::size_t i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        sizes.emplace_back(1 + (seed >> 16) % 64, 1 + (seed >> 8) % 64);
+    }
+    return sizes;
+}
+
 struct TCutFrame {
     TSheetPlace Place;
     std::vector<TRgba> Pixels;
@@ -210,9 +221,10 @@ TEST(SheetLayout, GridCellsFillRowsOfTheColumnsAskedOrTheSquarest)
     EXPECT_NO_THROW(LayOutGrid(3, 8192, 1, 2, 0));
 }
 
-// However many rectangles and whatever their padding: inside the sheet, in
-// order, and never nearer each other than the padding.
-TEST(SheetLayout, KeepsRectanglesInOrderApartAndTheSheetCloseToSquare)
+// However many rectangles and whatever their padding: inside the sheet and
+// never nearer each other than the padding, on rows at most twice as wide
+// as the square root of their area.
+TEST(SheetLayout, KeepsRectanglesApartOnTheSheet)
 {
     const struct {
         TSizes sizes;
@@ -221,6 +233,7 @@ TEST(SheetLayout, KeepsRectanglesInOrderApartAndTheSheetCloseToSquare)
         {TSizes(100, {400, 400}), 1},
         {TSizes(7, {1, 1}), 0},
         {{{3, 2}, {500, 1}, {1, 500}, {40, 40}, {41, 39}, {2, 300}, {90, 1}}, 3},
+        {MixedSizes(500, 7), 2},
         {TSizes(1, {16384, 16384}), 1},
     };
     for (const auto& c : cases) {
@@ -231,9 +244,6 @@ TEST(SheetLayout, KeepsRectanglesInOrderApartAndTheSheetCloseToSquare)
             EXPECT_EQ(std::make_pair(a.Width, a.Height), c.sizes[i]);
             EXPECT_LE(a.X + a.Width, layout.Width);
             EXPECT_LE(a.Y + a.Height, layout.Height);
-            if (i > 0) {
-                EXPECT_TRUE(a.Y > layout.Places[i - 1].Y || a.X > layout.Places[i - 1].X) << i;
-            }
             for (std::size_t j = 0; j < i; ++j) {
                 const TSheetPlace& b = layout.Places[j];
                 const bool apart = a.X >= b.X + b.Width + c.padding || b.X >= a.X + a.Width + c.padding ||
@@ -241,9 +251,28 @@ TEST(SheetLayout, KeepsRectanglesInOrderApartAndTheSheetCloseToSquare)
                 EXPECT_TRUE(apart) << j << " and " << i;
             }
         }
-        EXPECT_LE(std::max(layout.Width, layout.Height), 2 * std::min(layout.Width, layout.Height) + 1)
+        EXPECT_LE(std::max(layout.Width, layout.Height), 4 * std::min(layout.Width, layout.Height) + 4)
             << c.sizes.size() << " rectangles";
     }
+}
+
+// Of the layouts tried, the least area is kept: never more than rows in
+// frame order, and much less where tall and flat frames take turns.
+TEST(SheetLayout, PacksTighterThanRowsInFrameOrder)
+{
+    TSizes turns;
+    for (int i = 0; i < 40; ++i) turns.push_back(i % 2 == 0 ? std::make_pair(10u, 60u) : std::make_pair(60u, 10u));
+    for (const TSizes& sizes : {turns, MixedSizes(300, 1), MixedSizes(2000, 2), TSizes(9, {5, 7})}) {
+        for (const bool powerOfTwo : {false, true}) {
+            const TSheetLayout tight = LayOutSheet(sizes, 1, 1, powerOfTwo);
+            const TSheetLayout rows = LayOutSheet(sizes, 1, 1, powerOfTwo, TPacking::InOrderShelves);
+            EXPECT_LE(std::uint64_t{tight.Width} * tight.Height, std::uint64_t{rows.Width} * rows.Height)
+                << sizes.size() << " rectangles" << (powerOfTwo ? ", powers of two" : "");
+        }
+    }
+    const TSheetLayout tight = LayOutSheet(turns, 1), rows = LayOutSheet(turns, 1, 0, false, TPacking::InOrderShelves);
+    EXPECT_LT(std::uint64_t{tight.Width} * tight.Height * 10, std::uint64_t{rows.Width} * rows.Height * 7)
+        << tight.Width << " x " << tight.Height << " against " << rows.Width << " x " << rows.Height;
 }
 
 // Each rectangle's ring of repeated edges lies on the sheet, the rings the

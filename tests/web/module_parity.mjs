@@ -26,8 +26,12 @@ const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
 const pixels = (png) => reference.pixels(png, unzlibSync);
 
 function compareFrames(tirvane, file, bytes) {
-    for (const [format, transparent, options] of [["bmp", false, []], ["png", true, ["-f", "png", "-t"]]]) {
-        const web = tirvane.extract(bytes, {format, transparent});
+    const cases = [
+        ["bmp", false, []], ["png", true, ["-f", "png", "-t"]],
+        ["bmp", false, ["--canvas"], {canvas: true}], ["png", true, ["-f", "png", "-t", "--canvas"], {canvas: true}],
+    ];
+    for (const [format, transparent, options, canvas] of cases) {
+        const web = tirvane.extract(bytes, {format, transparent, ...canvas});
         const cli = native(file, ...options);
         const names = numbered(cli.files);
         if (web.error !== cli.error) differ(file, `${format} message ${web.error} against ${cli.error}`);
@@ -64,6 +68,17 @@ function compareSheet(tirvane, file, bytes) {
         if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.atlas !== text?.toString()))
             differ(file, `${atlas}: sheet or atlas differs`);
         if (web.error === null && (web.json !== null) !== (extension === ".json")) differ(file, `${atlas}: json`);
+    }
+    // Cells: a grid in the columns asked, and a strip.
+    for (const [layout, atlas, options] of [["grid", "hash", ["--columns", "2"]], ["strip", "godot3", []]]) {
+        const columns = options.length > 0 ? {columns: 2} : {};
+        const web = tirvane.sheet(bytes, {name, layout, atlas, extrude: 1, ...columns});
+        const cli = native(file, "--sheet", "--layout", layout, "--atlas", atlas, "--extrude", "1", ...options);
+        const extension = atlas === "hash" ? ".json" : ".tres";
+        const png = cli.files[`${name}.png`], text = cli.files[`${name}${extension}`];
+        if (web.error !== cli.error) differ(file, `${layout} sheet message ${web.error} against ${cli.error}`);
+        if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.atlas !== text?.toString()))
+            differ(file, `${layout}: sheet or atlas differs`);
     }
 }
 
@@ -149,6 +164,10 @@ function compareRefusals(tirvane, sample) {
         [() => tirvane.sheet(bytes, {atlas: "Godot"}), ["--sheet", "--atlas", "Godot"]],
         [() => tirvane.sheet(bytes, {extrude: 17}), ["--sheet", "--extrude", "17"]],
         [() => tirvane.sheet(bytes, {fps: 51}), ["--sheet", "--fps", "51"]],
+        [() => tirvane.sheet(bytes, {layout: "Grid"}), ["--sheet", "--layout", "Grid"]],
+        [() => tirvane.sheet(bytes, {columns: 2}), ["--sheet", "--columns", "2"]],
+        [() => tirvane.sheet(bytes, {layout: "grid", columns: 0}), ["--sheet", "--layout", "grid", "--columns", "0"]],
+        [() => tirvane.sheet(bytes, {layout: "grid", pot: true}), ["--sheet", "--layout", "grid", "--pot"]],
         [() => tirvane.animate(bytes, {fps: 51}), ["-f", "gif", "--fps", "51"]],
         [() => tirvane.animate(bytes, {format: "apng", fps: 0}), ["-f", "apng", "--fps", "0"]],
     ];

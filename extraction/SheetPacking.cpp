@@ -1,0 +1,257 @@
+#include "SheetPacking.h"
+
+#include "Failures.h"
+#include "Product.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::uint64_t CeilingOfSquareRoot(std::uint64_t value)
+{
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(value)));
+    while (root * root < value) ++root;
+    while (root > 0 && (root - 1) * (root - 1) >= value) --root;
+    return root;
+}
+
+std::uint32_t PowerOfTwoAtLeast(std::uint32_t value)
+{
+    std::uint32_t power = 1;
+    while (power < value) power *= 2;
+    return power;
+}
+
+// The layout on a sheet whose sides are powers of two; no larger than
+// MostSheetSide, itself one.
+TSheetLayout PowerOfTwoSides(TSheetLayout layout)
+{
+    layout.Width = PowerOfTwoAtLeast(layout.Width);
+    layout.Height = PowerOfTwoAtLeast(layout.Height);
+    return layout;
+}
+
+// The order in which rectangles are placed: indices into the sizes.
+using TOrder = std::vector<std::size_t>;
+
+TOrder GivenOrder(const TSheetSizes& sizes)
+{
+    TOrder order(sizes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+}
+
+// The tallest first, then the widest, equals in their given order.
+TOrder TallestFirst(const TSheetSizes& sizes)
+{
+    TOrder order = GivenOrder(sizes);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::make_pair(sizes[a].second, sizes[a].first) > std::make_pair(sizes[b].second, sizes[b].first);
+    });
+    return order;
+}
+
+// Left to right in rows no wider than rowWidth, in that order; nothing when
+// a side would pass MostSheetSide.
+std::optional<TSheetLayout> Shelves(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
+                                    std::uint64_t rowWidth)
+{
+    TSheetLayout layout;
+    layout.Places.resize(sizes.size());
+    std::uint64_t x = 0, y = 0, rowHeight = 0, width = 1;
+    for (const std::size_t i : order) {
+        const auto [w, h] = sizes[i];
+        if (x > 0 && x + w > rowWidth) {
+            y += rowHeight + padding;
+            x = rowHeight = 0;
+        }
+        if (x + w > MostSheetSide || y + h > MostSheetSide) return std::nullopt;
+        layout.Places[i] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), w, h};
+        width = std::max(width, x + w);
+        rowHeight = std::max<std::uint64_t>(rowHeight, h);
+        x += w + padding;
+    }
+    layout.Width = static_cast<std::uint32_t>(width);
+    layout.Height = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, y + rowHeight));
+    return layout;
+}
+
+// A stretch of the skyline: the top of what is placed from x to x + width.
+struct TSkylineStretch {
+    std::uint64_t X, Y, Width;
+};
+
+// Where a rectangle of w x h comes to rest on the skyline: the lowest top,
+// the leftmost of those; the index of its first stretch, or none.
+struct TRest {
+    std::size_t First = std::numeric_limits<std::size_t>::max();
+    std::uint64_t X = 0, Y = std::numeric_limits<std::uint64_t>::max();
+};
+
+TRest LowestRest(const std::vector<TSkylineStretch>& skyline, std::uint64_t w, std::uint64_t room)
+{
+    TRest best;
+    for (std::size_t i = 0; i < skyline.size() && skyline[i].X + w <= room; ++i) {
+        std::uint64_t y = 0;
+        for (std::size_t j = i; j < skyline.size() && skyline[j].X < skyline[i].X + w && y < best.Y; ++j)
+            y = std::max(y, skyline[j].Y);
+        if (y < best.Y) best = {i, skyline[i].X, y};
+    }
+    return best;
+}
+
+// The skyline with a rectangle's top from x to x + w at `top`, stretches of
+// one height joined.
+void RaiseSkyline(std::vector<TSkylineStretch>& skyline, std::uint64_t x, std::uint64_t w, std::uint64_t top)
+{
+    std::vector<TSkylineStretch> raised;
+    raised.reserve(skyline.size() + 2);
+    const auto add = [&](TSkylineStretch stretch) {
+        if (!raised.empty() && raised.back().Y == stretch.Y)
+            raised.back().Width += stretch.Width;
+        else
+            raised.push_back(stretch);
+    };
+    bool placed = false;
+    for (const TSkylineStretch& s : skyline) {
+        const std::uint64_t end = s.X + s.Width;
+        if (s.X < x) add({s.X, s.Y, std::min(end, x) - s.X});
+        if (!placed && end > x) {
+            add({x, top, w});
+            placed = true;
+        }
+        if (end > x + w) add({std::max(s.X, x + w), s.Y, end - std::max(s.X, x + w)});
+    }
+    skyline = std::move(raised);
+}
+
+// Each rectangle, in that order, at the lowest place it can rest on what is
+// placed already, within rows of binWidth; nothing when a side would pass
+// MostSheetSide.
+std::optional<TSheetLayout> Skyline(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
+                                    std::uint64_t binWidth)
+{
+    // Each rectangle takes its padding on its right and below it.
+    const std::uint64_t room = binWidth + padding;
+    std::vector<TSkylineStretch> skyline{{0, 0, room}};
+    TSheetLayout layout;
+    layout.Places.resize(sizes.size());
+    std::uint64_t width = 1, height = 1;
+    for (const std::size_t i : order) {
+        const auto [w, h] = sizes[i];
+        const TRest rest = LowestRest(skyline, std::uint64_t{w} + padding, room);
+        if (rest.First == TRest{}.First || rest.X + w > MostSheetSide || rest.Y + h > MostSheetSide)
+            return std::nullopt;
+        layout.Places[i] = {static_cast<std::uint32_t>(rest.X), static_cast<std::uint32_t>(rest.Y), w, h};
+        width = std::max(width, rest.X + w);
+        height = std::max(height, rest.Y + h);
+        RaiseSkyline(skyline, rest.X, std::uint64_t{w} + padding, rest.Y + h + padding);
+    }
+    layout.Width = static_cast<std::uint32_t>(width);
+    layout.Height = static_cast<std::uint32_t>(height);
+    return layout;
+}
+
+// The sides a layout's sheet will have.
+TSheetLayout Sides(const TSheetLayout& layout, bool powerOfTwo)
+{
+    return powerOfTwo ? PowerOfTwoSides(TSheetLayout{layout.Width, layout.Height, {}})
+                      : TSheetLayout{layout.Width, layout.Height, {}};
+}
+
+// Tightest: least area, then the shorter longer side.
+std::pair<std::uint64_t, std::uint32_t> Tightness(const TSheetLayout& layout, bool powerOfTwo)
+{
+    const TSheetLayout sides = Sides(layout, powerOfTwo);
+    return {std::uint64_t{sides.Width} * sides.Height, std::max(sides.Width, sides.Height)};
+}
+
+// Closest to square: the shorter longer side, then (of powers of two, many
+// alike in the longer side) the smaller sheet.
+std::pair<std::uint32_t, std::uint64_t> Squareness(const TSheetLayout& layout, bool powerOfTwo)
+{
+    const TSheetLayout sides = Sides(layout, powerOfTwo);
+    return {std::max(sides.Width, sides.Height), powerOfTwo ? std::uint64_t{sides.Width} * sides.Height : 0};
+}
+
+}
+
+TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
+                        std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo)
+{
+    const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
+    const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
+    const auto sides = [&](std::uint64_t across) {
+        const std::uint64_t down = (count + across - 1) / across;
+        return std::make_pair(across * stepX - padding, down * stepY - padding);
+    };
+    std::uint64_t across = std::max<std::uint64_t>(1, columns);
+    if (columns == 0)
+        for (std::uint64_t more = 2; more <= count; ++more) {
+            const auto [w, h] = sides(more);
+            const auto [bestW, bestH] = sides(across);
+            if ((w > h ? w - h : h - w) < (bestW > bestH ? bestW - bestH : bestH - bestW)) across = more;
+        }
+    TSheetLayout layout;
+    if (count == 0) return layout;
+    const auto [width, height] = sides(across);
+    if (width > MostSheetSide || height > MostSheetSide)
+        throw Exception("the frames' cells of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+                        " pixels do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
+                        std::to_string(MostSheetSide) + " pixels in " + std::to_string(across) + " columns");
+    layout.Width = static_cast<std::uint32_t>(width);
+    layout.Height = static_cast<std::uint32_t>(height);
+    for (std::size_t cell = 0; cell < count; ++cell)
+        layout.Places.push_back({static_cast<std::uint32_t>(cell % across * stepX + extrude),
+                                 static_cast<std::uint32_t>(cell / across * stepY + extrude), cellWidth, cellHeight});
+    return powerOfTwo ? PowerOfTwoSides(layout) : layout;
+}
+
+TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                         TPacking packing)
+{
+    // Each rectangle is laid out with its ring of repeated edge pixels.
+    TSheetSizes ringed;
+    std::uint64_t area = 0, widest = 1;
+    for (const auto& [w, h] : sizes) {
+        ringed.emplace_back(w + 2 * extrude, h + 2 * extrude);
+        area += (std::uint64_t{ringed.back().first} + padding) * (std::uint64_t{ringed.back().second} + padding);
+        widest = std::max<std::uint64_t>(widest, ringed.back().first);
+    }
+    const TOrder given = GivenOrder(ringed), tallest = TallestFirst(ringed);
+    const auto better = [&](const TSheetLayout& a, const TSheetLayout& b) {
+        return packing == TPacking::Tightest ? Tightness(a, powerOfTwo) < Tightness(b, powerOfTwo)
+                                             : Squareness(a, powerOfTwo) < Squareness(b, powerOfTwo);
+    };
+    std::optional<TSheetLayout> best;
+    const auto consider = [&](std::optional<TSheetLayout> layout) {
+        if (layout && (!best || better(*layout, *best))) best = std::move(layout);
+    };
+    // Rows from the square root of the area to twice as wide; as wide as
+    // allowed only when every such sheet would be too tall.
+    const std::uint64_t square = std::max(widest, CeilingOfSquareRoot(area));
+    for (std::uint64_t step = 0; step <= 20; ++step) {
+        const std::uint64_t rowWidth = square + square * step / 20;
+        consider(Shelves(ringed, given, padding, rowWidth));
+        if (packing == TPacking::InOrderShelves) continue;
+        consider(Shelves(ringed, tallest, padding, rowWidth));
+        consider(Skyline(ringed, tallest, padding, rowWidth));
+    }
+    if (!best) consider(Shelves(ringed, given, padding, MostSheetSide));
+    if (!best && packing == TPacking::Tightest) consider(Skyline(ringed, tallest, padding, MostSheetSide));
+    if (!best)
+        throw Exception("the frames do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
+                        std::to_string(MostSheetSide) + " pixels");
+    for (TSheetPlace& place : best->Places) {
+        place.X += extrude;
+        place.Y += extrude;
+        place.Width -= 2 * extrude;
+        place.Height -= 2 * extrude;
+    }
+    return powerOfTwo ? PowerOfTwoSides(*best) : *best;
+}
