@@ -25,11 +25,21 @@ const numbered = (files) => Object.keys(files).sort((a, b) => parseInt(a) - pars
 const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
 const pixels = (png) => reference.pixels(png, unzlibSync);
 
+// Whether every frame on its own canvas stays small enough to hold in
+// memory twice over: a damaged file's one huge frame would make every other
+// frame as large.
+function smallCanvases(tirvane, bytes) {
+    const {frames} = tirvane.list(bytes);
+    const most = (side) => Math.max(1, ...frames.map((frame) => frame[side]));
+    return frames.length * most("width") * most("height") <= 1 << 22;
+}
+
 function compareFrames(tirvane, file, bytes) {
-    const cases = [
-        ["bmp", false, []], ["png", true, ["-f", "png", "-t"]],
-        ["bmp", false, ["--canvas"], {canvas: true}], ["png", true, ["-f", "png", "-t", "--canvas"], {canvas: true}],
-    ];
+    const cases = [["bmp", false, []], ["png", true, ["-f", "png", "-t"]]];
+    if (smallCanvases(tirvane, bytes)) {
+        cases.push(["bmp", false, ["--canvas"], {canvas: true}],
+            ["png", true, ["-f", "png", "-t", "--canvas"], {canvas: true}]);
+    }
     for (const [format, transparent, options, canvas] of cases) {
         const web = tirvane.extract(bytes, {format, transparent, ...canvas});
         const cli = native(file, ...options);
@@ -70,7 +80,8 @@ function compareSheet(tirvane, file, bytes) {
         if (web.error === null && (web.json !== null) !== (extension === ".json")) differ(file, `${atlas}: json`);
     }
     // Cells: a grid in the columns asked, and a strip.
-    for (const [layout, atlas, options] of [["grid", "hash", ["--columns", "2"]], ["strip", "godot3", []]]) {
+    const cells = smallCanvases(tirvane, bytes) ? [["grid", "hash", ["--columns", "2"]], ["strip", "godot3", []]] : [];
+    for (const [layout, atlas, options] of cells) {
         const columns = options.length > 0 ? {columns: 2} : {};
         const web = tirvane.sheet(bytes, {name, layout, atlas, extrude: 1, ...columns});
         const cli = native(file, "--sheet", "--layout", layout, "--atlas", atlas, "--extrude", "1", ...options);
