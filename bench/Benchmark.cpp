@@ -2,6 +2,7 @@
 // merely writing its output, and what a run costs in time and memory.
 #include "BamMaker.h"
 #include "ExtractionRun.h"
+#include "SheetPacking.h"
 #include "bam/BamFile.h"
 #include "system/CheckedFile.h"
 #include "system/LargePages.h"
@@ -451,7 +452,7 @@ void MeasureEngineSheets(const std::string& cli, const fs::path& work)
     for (const char* name : {"typical", "large"}) {
         const std::string input = (work / (std::string(name) + ".bam")).string();
         const double plain = BestRunSeconds({cli, "-q", "--sheet", "-t", "-o", sheets.string(), input}, sheets, 5);
-        for (const char* atlas : {"hash", "aseprite", "godot", "libgdx"}) {
+        for (const char* atlas : {"hash", "aseprite", "godot", "godot3", "libgdx"}) {
             const std::vector<std::string> sheet = {cli,         "-q", "--sheet", "-t", "--atlas",       atlas,
                                                     "--extrude", "1",  "--pot",   "-o", sheets.string(), input};
             const double seconds = BestRunSeconds(sheet, sheets, 5);
@@ -459,6 +460,63 @@ void MeasureEngineSheets(const std::string& cli, const fs::path& work)
                         seconds / plain, PeakMiB(sheet, work));
         }
     }
+}
+
+// Frames of sizes from 4 to 64 a side, as a seed picks them, each its own sprite.
+std::string MixedSizesInput(const fs::path& work, unsigned count, TSheetSizes& sizes)
+{
+    TBamDescription description;
+    for (int i = 1; i < 256; ++i)
+        description.Palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3),
+                                  static_cast<std::uint8_t>(i * 7), 0};
+    std::uint32_t seed = 7;
+    for (unsigned n = 0; n < count; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const auto width = static_cast<std::uint16_t>(4 + (seed >> 16) % 61);
+        const auto height = static_cast<std::uint16_t>(4 + (seed >> 8) % 61);
+        description.Frames.push_back(SpriteFrame(width, height, n));
+        sizes.emplace_back(width, height);
+    }
+    const std::vector<std::uint8_t> bytes = MakeBamFile(description);
+    const std::string path = (work / ("mixed-" + std::to_string(count) + ".bam")).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// The packed sheet's layout: rows in frame order, as sheets were laid out
+// before, against the tightest of the layouts tried; their occupancy (the
+// frames' pixels over the sheet's) and own time, and the whole run. The run
+// with rows is the run with the tightest, less the one layout's time, plus
+// the other's.
+void MeasurePacking(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nPacked sheets of frames of mixed sizes (4 to 64 a side): rows in frame order against the "
+                "tightest layout.\n");
+    std::printf("%-8s %9s %9s %10s %10s %10s %10s %10s %7s\n", "frames", "rows %", "tight %", "rows ms", "tight ms",
+                "sheet ms", "rows' ms", "png ms", "ratio");
+    const fs::path sheets = work / "mixed-sheets", png = work / "mixed-png";
+    for (const unsigned count : {1000u, 10000u}) {
+        TSheetSizes sizes;
+        const std::string input = MixedSizesInput(work, count, sizes);
+        std::uint64_t pixels = 0;
+        for (const auto& [w, h] : sizes) pixels += std::uint64_t{w} * h;
+        const auto occupancy = [&](const TSheetLayout& layout) {
+            return 100.0 * static_cast<double>(pixels) / (static_cast<double>(layout.Width) * layout.Height);
+        };
+        TSheetLayout rows, tight;
+        const double rowsSeconds =
+            BestSeconds(work / "none", 5, [&] { rows = LayOutSheet(sizes, 1, 0, false, TPacking::InOrderShelves); });
+        const double tightSeconds = BestSeconds(work / "none", 5, [&] { tight = LayOutSheet(sizes, 1); });
+        const double sheet = BestRunSeconds({cli, "-q", "--sheet", "-t", "-o", sheets.string(), input}, sheets, 3);
+        const double frames = BestRunSeconds({cli, "-q", "-f", "png", "-t", "-o", png.string(), input}, png, 3);
+        const double withRows = sheet - tightSeconds + rowsSeconds;
+        std::printf("%-8u %9.1f %9.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f\n", count, occupancy(rows),
+                    occupancy(tight), rowsSeconds * 1e3, tightSeconds * 1e3, sheet * 1e3, withRows * 1e3,
+                    frames * 1e3, sheet / withRows);
+    }
+    fs::remove_all(sheets);
+    fs::remove_all(png);
 }
 
 // The atlases of many small frames, each as it is written: every format
@@ -476,7 +534,7 @@ void MeasureManyFrameAtlases(const std::string& cli, const fs::path& work)
                     PeakMiB(sheet, work));
     };
     for (const unsigned count : {8192u, 16384u, 32768u}) measure(count, "hash");  // the growth, shown by one
-    for (const char* atlas : {"hash", "aseprite", "godot", "libgdx"}) measure(65535, atlas);
+    for (const char* atlas : {"hash", "aseprite", "godot", "godot3", "libgdx"}) measure(65535, atlas);
 }
 
 // A collection: one folder of 200 small files, extracted one at a time and two at a time.
@@ -589,6 +647,7 @@ int main(int argc, char** argv)
         MeasurePng(cli, work);
         MeasureSheet(cli, work);
         MeasureEngineSheets(cli, work);
+        MeasurePacking(cli, work);
         MeasureManyFrameAtlases(cli, work);
         MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
