@@ -102,6 +102,16 @@ function offerChoices() {
     const animations = products.formats.filter((f) => f.kind === "animation").map((f) => option(f.name, `${f.title}s`));
     $("#zip-format").replaceChildren(...frameChoices(), ...sheets, ...animations);
     $("#zip-format").value = DefaultZipChoice;
+    offerLayouts(document);
+}
+
+// The sheet's layouts and the grid's columns, from the product table; the
+// columns asked for only with a grid.
+function offerLayouts(within) {
+    const layout = $(".layout", within), columns = $(".columns", within);
+    layout.replaceChildren(...products.sheet.layouts.map(({name, title}) => option(name, `${name}: ${title}`)));
+    layout.value = products.sheet.defaultLayout;
+    Object.assign(columns, {min: products.columns.least, max: products.columns.most, value: "", disabled: true});
 }
 const productsOffered = ask("products", {}).then((answer) => {
     products = answer.products;
@@ -226,11 +236,13 @@ function newCard() {
         $(".card-zip-format", cardPrototype).replaceChildren(...frameChoices());
         $(".atlas", cardPrototype).replaceChildren(...products.sheet.atlases.map((atlas) => option(atlas.name, atlas.title)));
         $(".animations", cardPrototype).replaceChildren(...animationButtons());
+        offerLayouts(cardPrototype);
     }
     const element = cardPrototype.cloneNode(true);
     // What a copy does not keep: the choices made, and the rate's limits.
     $(".card-zip-format", element).value = DefaultZipChoice;
     $(".atlas", element).value = products.sheet.defaultAtlas;
+    $(".layout", element).value = products.sheet.defaultLayout;
     offerRate($(".card-rate", element));
     return element;
 }
@@ -505,9 +517,20 @@ function rateOf(field, problem) {
 }
 const rate = () => rateOf($("#rate"), $("#rate-problem"));
 
-// A card's choices for its sheet and its animation.
+// The sheet's layout as chosen within a card or the ZIP's settings, and the
+// grid's columns when a whole number in range is given (else the squarest).
+function layoutChoices(within) {
+    const layout = $(".layout", within).value, field = $(".columns", within);
+    const columns = Number(field.value);
+    const given = layout === "grid" && field.value !== "" && Number.isInteger(columns) && field.validity.valid;
+    field.setAttribute("aria-invalid", String(layout === "grid" && field.value !== "" && !given));
+    return {layout, ...(given ? {columns} : {})};
+}
+
+// A card's choices for its frames, its sheet and its animation.
 const cardChoices = (item) => ({transparent: $(".card-see-through", item.element).checked,
-                                fps: rateOf($(".card-rate", item.element))});
+                                fps: rateOf($(".card-rate", item.element)),
+                                canvas: $(".canvas", item.element).checked, ...layoutChoices(item.element)});
 
 // ---- Downloads
 
@@ -792,7 +815,8 @@ function zipProgress() {
 async function downloadZip(button, items, name, card) {
     const files = items.map((item) => ({path: item.shownName, file: item.file}));
     const choices = card ? {choice: $(".card-zip-format", card.element).value, ...cardChoices(card)}
-                         : {choice: $("#zip-format").value, transparent: $("#see-through").checked, fps: rate()};
+                         : {choice: $("#zip-format").value, transparent: $("#see-through").checked, fps: rate(),
+                            canvas: $("#canvas").checked, ...layoutChoices($("#download-all-settings"))};
     if (button.getAttribute("aria-busy") !== "true") say("Making the ZIP…");
     const answer = await making(button, "the ZIP", () => makeZip(name, files, choices, zipProgress()));
     if (!answer) return;
@@ -919,4 +943,11 @@ document.addEventListener("drop", (event) => {
     event.preventDefault();
     document.body.classList.remove("dropping");
     dropped(event.dataTransfer.items);
+});
+
+// Columns are a grid's alone.
+document.addEventListener("change", (event) => {
+    if (!event.target.matches(".layout")) return;
+    const columns = $(".columns", event.target.closest(".card, #download-all-settings"));
+    columns.disabled = event.target.value !== "grid";
 });

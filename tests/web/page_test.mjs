@@ -40,10 +40,14 @@ writeFileSync(join(folder, "notes.txt"), "not an animation");
 const archive = join(work, "archive");
 mkdirSync(join(archive, "sub"), {recursive: true});
 for (const name of ["...bam", "..bam", "sub/...bam", "walk.bam"]) copyFileSync(sample, join(archive, name));
-// A folder holding one animation file: a collection all the same.
+// A folder holding one animation file: a collection all the same. Its first
+// frame is narrowed to 29 x 21, so that it lies inside the canvas.
 const lone = join(work, "lone");
 mkdirSync(lone);
-copyFileSync(sample, join(lone, "only.bam"));
+const narrowed = Buffer.from(bytes);
+narrowed.writeUInt16LE(29, 24);
+narrowed.writeUInt16LE(21, 26);
+writeFileSync(join(lone, "only.bam"), narrowed);
 // A long animation, 3000 frames of 400 x 400 sharing two blocks of pixels.
 const long = join(work, "long.bam");
 spawnSync("python3", [join(dirname(fileURLToPath(import.meta.url)), "..", "lib", "bam.py"), "alternating", long,
@@ -171,6 +175,19 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("the sprite sheet for Godot at 12 frames a second, as tirvane-cli --atlas godot --fps 12 makes it",
           [true, godot["ball.tres"].toString()], [pixels(forGodot["ball.png"]) === pixels(godot["ball.png"]),
                                                    forGodot["ball.tres"].toString()]);
+    // Its cells in a grid of three columns.
+    const grid = cliWrites([ball], "--sheet", "-t", "--atlas", "godot", "--fps", "12", "--layout", "grid", "--columns", "3")
+        .files;
+    const inGrid = await downloadsOf(["ball.tres", "ball.png"], async () => {
+        await page.select(".card .layout", "grid");
+        await page.type(".card .columns", "3");
+        await page.click(".card .make-sheet");
+        await page.waitForSelector(".card .sheet-links a[download='ball.tres']");
+        for (const link of await page.$$(".card .sheet-links a")) await link.click();
+    });
+    check("a grid sheet of three columns, as tirvane-cli --layout grid --columns 3 makes it",
+          [true, grid["ball.tres"].toString()], [pixels(inGrid["ball.png"]) === pixels(grid["ball.png"]),
+                                                  inGrid["ball.tres"].toString()]);
 
     // The animations: Chromium's own decoder composes every frame of both, and
     // each is the frame tirvane-cli -f png -t writes (the sample's frames fill the canvas).
@@ -244,6 +261,13 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           {status: `The ZIP is ready: 1 of 3 files whole. damaged.bam: ${told(damaged)} All 2 are listed below.`,
            listed: [`damaged.bam: ${told(damaged)} ${meaning}`, `hostile.bam: ${told(hostile)}`], shown: true},
           {...report, listed: report.listed.map((line) => line.replace(/ A frame is too large.*/, ""))});
+    const onCanvas = cliWrites([damaged, hostile, ball], "-f", "png", "-t", "--canvas").files;
+    await page.click("#canvas");
+    const zippedOnCanvas = await downloadZip(page, "png-transparent");
+    await page.click("#canvas");
+    check("the ZIP of three files on the canvas, as tirvane-cli --canvas makes them", true, Object.keys(onCanvas).length ===
+          Object.keys(zippedOnCanvas).length && Object.keys(onCanvas).every((name) => zippedOnCanvas[name] &&
+          pixels(zippedOnCanvas[name]) === pixels(onCanvas[name])));
     // The frameless file's own ZIP would be empty: none is offered, and its card says why.
     const frameless = ".card:nth-child(2)";
     rmSync(downloads, {recursive: true, force: true});
@@ -294,12 +318,26 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           Object.keys(sheets).sort(), Object.keys(sheetZip).sort());
     check("  each sheet with tirvane-cli's pixels, each atlas its bytes", true, Object.keys(sheets).every((n) =>
         sheetZip[n] && (n.endsWith(".png") ? pixels(sheetZip[n]) === pixels(sheets[n]) : Buffer.compare(sheetZip[n], sheets[n]) === 0)));
+    const strips = cliWrites([folder], "--sheet", "-t", "--layout", "strip").files;
+    await page.select("#layout", "strip");
+    const stripZip = await downloadZip(page, "sheet-hash");
+    await page.select("#layout", "packed");
+    check("  as strips: as tirvane-cli --layout strip makes them", true, Object.keys(strips).length ===
+          Object.keys(stripZip).length && Object.keys(strips).every((n) => stripZip[n] && (n.endsWith(".png")
+        ? pixels(stripZip[n]) === pixels(strips[n]) : Buffer.compare(stripZip[n], strips[n]) === 0)));
 
     await clear(page);
     await (await page.$("#folder")).uploadFile(lone);
     await allDrawn(page, 1);
     check("a folder holding one file: its pictures in a folder of their own, as tirvane-cli writes them",
           Object.keys(cliWrites([lone]).files).sort(), Object.keys(await downloadZip(page, "bmp")).sort());
+    const loneOnCanvas = cliWrites([lone], "-f", "png", "-t", "--canvas").files;
+    await page.select(".card .card-zip-format", "png-transparent");
+    await page.click(".card .canvas");
+    const cardOnCanvas = unzipSync((await downloadsOf(["only.zip"], () => page.click(".card .card-zip")))["only.zip"]);
+    check("  the card's own ZIP on the canvas: as tirvane-cli --canvas makes it", Object.keys(loneOnCanvas).sort(),
+          Object.keys(cardOnCanvas).filter((name) => loneOnCanvas[name] &&
+              pixels(cardOnCanvas[name]) === pixels(loneOnCanvas[name])).sort());
 
     await clear(page);
     await (await page.$("#folder")).uploadFile(archive);
