@@ -174,7 +174,7 @@ struct TParser {
     TRequest request;
     std::string outputDirectory;
     // The numbers as written: one that is none is refused in the core's words.
-    std::optional<std::string> jobs, padding, fps, extrude, columns;
+    std::optional<std::string> jobs, padding, fps, extrude, columns, maxSize;
     // What the manual page and the completion say beside the help, in the help's order.
     std::vector<std::pair<const CLI::Option*, TDocumentedOption>> documented;
 
@@ -272,6 +272,17 @@ struct TParser {
                 std::to_string(ColumnsRange.Most) +
                 " (default: as many as make the sheet's two sides\nclosest to equal, the fewer on a tie).",
             "-W '1 2 4 8'");
+        Document(
+            app.add_option("--max-size", maxSize,
+                           "with --sheet: no side of a sheet longer than N, further sheets for the rest, " +
+                               RangeText(MaxSizeRange))
+                ->option_text("N"),
+            "with\n.BR \\-\\-sheet :\nno side of a sheet longer than N pixels, " + RangeText(MaxSizeRange) +
+                ". Frames that do not fit\none sheet go on further sheets,\n.IR NAME \\-0.png,\n.IR NAME "
+                "\\-1.png,\n\\&..., each atlas saying which sheet holds each frame (the JSON hash one\nfile a "
+                "sheet, the first naming the others); the Aseprite atlas names one\npicture, so such a file gets a "
+                "failure line instead.",
+            "-W '1024 2048 4096'");
         Document(app.add_option("--fps", fps, FpsHelp())->option_text("N"), FpsManual(), "-W '5 10 15 25 30'");
         Document(app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary"),
                  "no progress and no summary.");
@@ -293,6 +304,7 @@ struct TParser {
         if (fps) request.Fps = Number(*fps);
         if (extrude) request.Extrude = Number(*extrude);
         if (columns) request.Columns = Number(*columns);
+        if (maxSize) request.MaxSize = Number(*maxSize);
         settings.product = CheckedProduct(request);
         if (jobs) settings.jobs = CheckedWhole(Number(*jobs), JobsRange, "--jobs");
         settings.outputDirectory =

@@ -152,18 +152,30 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictu
 }
 
 // The sheet, NAME.png, and its atlas, NAME.json or as its format names it,
-// which names the last part of NAME.
+// which names the last part of NAME; of several sheets, NAME-0.png, ... and
+// the atlas of each (NAME-0.json, ...) or of all (NAME.tres, NAME.atlas).
 TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
 {
     const std::optional<TSpriteSheet> sheet =
         MakeSpriteSheet(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
     if (!sheet) return TRunOutcome{0, true};
     const TAtlasFormat format = options.Product.Atlas;
-    const std::uint64_t size = sink.Put(
-        {{name + FormatInfo(options.Product.Format).Extension, sheet->Png},
-         {name + AtlasInfo(format).Extension, [&](TByteOutput& out) { WriteAtlas(format, sheet->Atlas, out); }}});
+    const TAtlasInfo& atlas = AtlasInfo(format);
+    const std::size_t count = sheet->Pngs.size();
+    std::vector<TPicture> pictures;
+    for (std::size_t k = 0; k < count; ++k)
+        pictures.emplace_back(SheetName(name, k, count) + FormatInfo(options.Product.Format).Extension, sheet->Pngs[k]);
+    const auto write = [&](std::size_t k) {
+        return [&sheet, format, k](TByteOutput& out) { WriteAtlas(format, sheet->Atlas, out, k); };
+    };
+    if (atlas.Sheets == TSheetsInAtlas::OneASheet)
+        for (std::size_t k = 0; k < count; ++k)
+            pictures.emplace_back(SheetName(name, k, count) + atlas.Extension, write(k));
+    else
+        pictures.emplace_back(name + atlas.Extension, write(0));
+    const std::uint64_t size = sink.Put(pictures);
     if (options.PictureWritten) options.PictureWritten(size);
-    return TRunOutcome{1, false};
+    return TRunOutcome{count, false};
 }
 
 TRunOutcome ExtractAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,

@@ -82,7 +82,7 @@ void WritePicture(const TPicture& picture, TByteOutput& out)
 
 }
 
-std::uint64_t TFileSink::Put(std::initializer_list<TPicture> pictures)
+std::uint64_t TFileSink::Put(const std::vector<TPicture>& pictures)
 {
     // Each written whole before the first is put in place, and each name
     // found good before the first is written.
@@ -108,7 +108,7 @@ std::optional<std::uint64_t> TFileSink::Stream(const std::string& name, const TM
     return out.Written();
 }
 
-std::uint64_t TMemorySink::Put(std::initializer_list<TPicture> pictures)
+std::uint64_t TMemorySink::Put(const std::vector<TPicture>& pictures)
 {
     // Each made whole before the first is kept.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> made;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,7 +31,7 @@ class TPictureSink {
 public:
     virtual ~TPictureSink() = default;
     // All of them or, on a failure, none. Returns their size in bytes.
-    virtual std::uint64_t Put(std::initializer_list<TPicture> pictures) = 0;
+    virtual std::uint64_t Put(const std::vector<TPicture>& pictures) = 0;
     // One picture written as it is made: its size once it is whole, or
     // nothing when `make` stopped early. A failure or a stop leaves no part
     // of it.
@@ -48,7 +47,7 @@ class TFileSink : public TPictureSink {
 public:
     // The directory is made at once, even for a run whose input then fails.
     explicit TFileSink(std::string directory);
-    std::uint64_t Put(std::initializer_list<TPicture> pictures) override;
+    std::uint64_t Put(const std::vector<TPicture>& pictures) override;
     std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
     void MakeFolder(const std::string& folder) override;
 
@@ -62,7 +61,7 @@ private:
 // ('/' between names), as a ZIP holds it.
 class TMemorySink : public TPictureSink {
 public:
-    std::uint64_t Put(std::initializer_list<TPicture> pictures) override;
+    std::uint64_t Put(const std::vector<TPicture>& pictures) override;
     std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Pictures() const { return pictures_; }
 

@@ -56,6 +56,7 @@ TProduct CheckedProduct(const TRequest& request)
     if (request.Opaque && !request.Sheet) throw EUsage("--opaque goes with --sheet");
     if (!request.Layout.empty() && !request.Sheet) throw EUsage("--layout goes with --sheet");
     if (request.Columns && !request.Sheet) throw EUsage("--columns goes with --sheet --layout grid");
+    if (request.MaxSize && !request.Sheet) throw EUsage("--max-size goes with --sheet");
     if (request.Opaque && request.Transparent) throw EUsage("--opaque and --transparent do not go together");
     if (request.Fps && !request.Sheet && (!IsAnimation(product.Format) || request.Listing))
         throw EUsage("--fps goes with --sheet or --format " + FormatNames(TProductKind::Animation, "or"));
@@ -73,6 +74,7 @@ TProduct CheckedProduct(const TRequest& request)
         if (request.Columns && product.Arrangement != TSheetArrangement::Grid)
             throw EUsage("--columns goes with --layout grid: a packed sheet has no columns, a strip one row");
         if (request.Columns) product.Columns = CheckedWhole(*request.Columns, ColumnsRange, "--columns");
+        if (request.MaxSize) product.MaxSize = CheckedWhole(*request.MaxSize, MaxSizeRange, "--max-size");
         // Widened to a power of two, a grid's rows would hold more cells than it has columns.
         if (product.PowerOfTwo && product.Arrangement == TSheetArrangement::Grid)
             throw EUsage("--pot goes with --layout packed or strip: engines count a grid's cells across the "
@@ -169,8 +171,11 @@ std::string ProductTableJson()
                            {"compressed", info.Compressed}});
     TJson atlases = TJson::array();
     for (const TAtlasInfo& info : Atlases)
-        atlases.push_back(
-            {{"name", info.Name}, {"title", info.Title}, {"extension", info.Extension}, {"mime", info.Mime}});
+        atlases.push_back({{"name", info.Name},
+                           {"title", info.Title},
+                           {"extension", info.Extension},
+                           {"mime", info.Mime},
+                           {"severalSheets", info.Sheets != TSheetsInAtlas::One}});
     TJson layouts = TJson::array();
     for (const TArrangementInfo& info : Arrangements) layouts.push_back({{"name", info.Name}, {"title", info.Title}});
     const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
@@ -184,7 +189,8 @@ std::string ProductTableJson()
                            {"defaultAtlas", AtlasInfo(TProduct{}.Atlas).Name},
                            {"layouts", layouts},
                            {"defaultLayout", ArrangementInfo(TProduct{}.Arrangement).Name},
-                           {"mostSide", MostSheetSide}}},
+                           {"mostSide", MostSheetSide},
+                           {"maxSize", RangeJson(MaxSizeRange)}}},
                          {"fps", RangeJson(FpsRange)},
                          {"padding", RangeJson(PaddingRange)},
                          {"extrude", RangeJson(ExtrudeRange)},

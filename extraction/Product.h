@@ -21,6 +21,8 @@ constexpr TRange FrameNumbers{1, 65535, 1};     // the format counts frames in 1
 constexpr std::uint32_t MostSheetSide = 16384;  // what current graphics processors load as one texture
 // A grid's columns; by default (0) as many as make the sheet's sides closest to equal.
 constexpr TRange ColumnsRange{1, MostSheetSide, 0};
+// A sheet's longest side, as a target takes textures: frames beyond it go on further sheets.
+constexpr TRange MaxSizeRange{64, MostSheetSide, MostSheetSide};
 constexpr const char* SheetNoun = "sheet";  // of one sheet with its atlas, as a count names it
 
 // The choices as the user made them, unchecked; a choice not made is empty.
@@ -39,6 +41,7 @@ struct TRequest {
     bool Canvas = false;  // of frames: each the animation's canvas
     std::string Layout;   // of a sheet: "packed", "grid" or "strip"
     std::optional<double> Columns;
+    std::optional<double> MaxSize;
 };
 
 enum class TProductKind { Frames, Sheet, Listing, Animation };
@@ -70,6 +73,9 @@ const TFormatInfo& FormatInfo(TPictureFormat format);
 // A sheet is a PNG picture with its atlas, in the format of the engine
 // that plays it.
 enum class TAtlasFormat { Hash, Aseprite, Godot, Godot3, Libgdx };
+// Of several sheets, an atlas is one a sheet (the JSON hash, linked from the
+// first), one for all of them, or impossible (Aseprite's names one picture).
+enum class TSheetsInAtlas { OneASheet, All, One };
 struct TAtlasInfo {
     const char* Name;  // as --atlas and the module take it
     TAtlasFormat Format;
@@ -77,13 +83,17 @@ struct TAtlasInfo {
     const char* Extension;
     const char* Mime;
     bool Timed;  // whether it carries the animation's rate; the others leave it to the engine's code
+    TSheetsInAtlas Sheets;
 };
 inline constexpr TAtlasInfo Atlases[] = {
-    {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", ".json", "application/json", false},
-    {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)", ".json", "application/json", true},
-    {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", ".tres", "text/plain", true},
-    {"godot3", TAtlasFormat::Godot3, "Godot 3 SpriteFrames", ".tres", "text/plain", true},
-    {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain", false},
+    {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", ".json", "application/json", false,
+     TSheetsInAtlas::OneASheet},
+    {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)", ".json", "application/json", true,
+     TSheetsInAtlas::One},
+    {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", ".tres", "text/plain", true, TSheetsInAtlas::All},
+    {"godot3", TAtlasFormat::Godot3, "Godot 3 SpriteFrames", ".tres", "text/plain", true, TSheetsInAtlas::All},
+    {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain", false,
+     TSheetsInAtlas::All},
 };
 const TAtlasInfo& AtlasInfo(TAtlasFormat format);
 
@@ -131,6 +141,7 @@ struct TProduct {
     bool Canvas = false;  // of frames: each the size of the animation's canvas, where the animation shows it
     TSheetArrangement Arrangement = TSheetArrangement::Packed;
     std::uint32_t Columns = ColumnsRange.Default;  // of a grid
+    std::uint32_t MaxSize = MaxSizeRange.Default;  // of a sheet's sides
 };
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.

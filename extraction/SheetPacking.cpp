@@ -57,9 +57,9 @@ TOrder TallestFirst(const TSheetSizes& sizes)
 }
 
 // Left to right in rows no wider than rowWidth, in that order; nothing when
-// a side would pass MostSheetSide.
+// a side would pass `most`.
 std::optional<TSheetLayout> Shelves(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
-                                    std::uint64_t rowWidth)
+                                    std::uint64_t rowWidth, std::uint32_t most)
 {
     TSheetLayout layout;
     layout.Places.resize(sizes.size());
@@ -70,7 +70,7 @@ std::optional<TSheetLayout> Shelves(const TSheetSizes& sizes, const TOrder& orde
             y += rowHeight + padding;
             x = rowHeight = 0;
         }
-        if (x + w > MostSheetSide || y + h > MostSheetSide) return std::nullopt;
+        if (x + w > most || y + h > most) return std::nullopt;
         layout.Places[i] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), w, h};
         width = std::max(width, x + w);
         rowHeight = std::max<std::uint64_t>(rowHeight, h);
@@ -131,10 +131,11 @@ void RaiseSkyline(std::vector<TSkylineStretch>& skyline, std::uint64_t x, std::u
 }
 
 // Each rectangle, in that order, at the lowest place it can rest on what is
-// placed already, within rows of binWidth; nothing when a side would pass
-// MostSheetSide.
+// placed already, within rows of binWidth, on a sheet of at most `most` a
+// side. A rectangle that does not fit is left out, its index in `left`;
+// without `left`, nothing comes of the layout then.
 std::optional<TSheetLayout> Skyline(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
-                                    std::uint64_t binWidth)
+                                    std::uint64_t binWidth, std::uint32_t most, TOrder* left = nullptr)
 {
     // Each rectangle takes its padding on its right and below it.
     const std::uint64_t room = binWidth + padding;
@@ -145,8 +146,11 @@ std::optional<TSheetLayout> Skyline(const TSheetSizes& sizes, const TOrder& orde
     for (const std::size_t i : order) {
         const auto [w, h] = sizes[i];
         const TRest rest = LowestRest(skyline, std::uint64_t{w} + padding, room);
-        if (rest.First == TRest{}.First || rest.X + w > MostSheetSide || rest.Y + h > MostSheetSide)
-            return std::nullopt;
+        if (rest.First == TRest{}.First || rest.X + w > most || rest.Y + h > most) {
+            if (left == nullptr) return std::nullopt;
+            left->push_back(i);
+            continue;
+        }
         layout.Places[i] = {static_cast<std::uint32_t>(rest.X), static_cast<std::uint32_t>(rest.Y), w, h};
         width = std::max(width, rest.X + w);
         height = std::max(height, rest.Y + h);
@@ -181,11 +185,13 @@ std::pair<std::uint32_t, std::uint64_t> Squareness(const TSheetLayout& layout, b
 
 }
 
-TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
-                        std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo)
+namespace {
+
+// The grid's columns: those asked, or those that make its two sides closest
+// to equal, the fewer on a tie.
+std::uint64_t GridColumns(std::size_t count, std::uint64_t stepX, std::uint64_t stepY, std::uint32_t padding,
+                          std::uint32_t columns)
 {
-    const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
-    const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
     const auto sides = [&](std::uint64_t across) {
         const std::uint64_t down = (count + across - 1) / across;
         return std::make_pair(across * stepX - padding, down * stepY - padding);
@@ -197,13 +203,21 @@ TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_
             const auto [bestW, bestH] = sides(across);
             if ((w > h ? w - h : h - w) < (bestW > bestH ? bestW - bestH : bestH - bestW)) across = more;
         }
+    return across;
+}
+
+// `count` cells in `across` columns, the rings E wide, the steps between
+// cells' corners stepX and stepY; nothing when a side would pass `most`.
+std::optional<TSheetLayout> Grid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight,
+                                 std::uint64_t across, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                                 std::uint32_t most)
+{
+    const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
+    const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
     TSheetLayout layout;
     if (count == 0) return layout;
-    const auto [width, height] = sides(across);
-    if (width > MostSheetSide || height > MostSheetSide)
-        throw Exception("the frames' cells of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
-                        " pixels do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
-                        std::to_string(MostSheetSide) + " pixels in " + std::to_string(across) + " columns");
+    const std::uint64_t width = across * stepX - padding, height = (count + across - 1) / across * stepY - padding;
+    if (width > most || height > most) return std::nullopt;
     layout.Width = static_cast<std::uint32_t>(width);
     layout.Height = static_cast<std::uint32_t>(height);
     for (std::size_t cell = 0; cell < count; ++cell)
@@ -212,16 +226,54 @@ TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_
     return powerOfTwo ? PowerOfTwoSides(layout) : layout;
 }
 
-TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
-                         TPacking packing)
+}
+
+TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
+                        std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo)
 {
-    // Each rectangle is laid out with its ring of repeated edge pixels.
+    const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
+    const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
+    const std::uint64_t across = GridColumns(count, stepX, stepY, padding, columns);
+    const std::optional<TSheetLayout> grid =
+        Grid(count, cellWidth, cellHeight, across, padding, extrude, powerOfTwo, MostSheetSide);
+    if (!grid)
+        throw Exception("the frames' cells of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+                        " pixels do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
+                        std::to_string(MostSheetSide) + " pixels in " + std::to_string(across) + " columns");
+    return *grid;
+}
+
+namespace {
+
+TSheetSizes Ringed(const TSheetSizes& sizes, std::uint32_t extrude)
+{
     TSheetSizes ringed;
+    ringed.reserve(sizes.size());
+    for (const auto& [w, h] : sizes) ringed.emplace_back(w + 2 * extrude, h + 2 * extrude);
+    return ringed;
+}
+
+// Each place without its ring, and the sheet's sides as asked.
+TSheetLayout Unringed(TSheetLayout layout, std::uint32_t extrude, bool powerOfTwo)
+{
+    for (TSheetPlace& place : layout.Places) {
+        place.X += extrude;
+        place.Y += extrude;
+        place.Width -= 2 * extrude;
+        place.Height -= 2 * extrude;
+    }
+    return powerOfTwo ? PowerOfTwoSides(layout) : layout;
+}
+
+// The best of the layouts tried for ringed rectangles on one sheet of at
+// most `most` a side; nothing when none fits.
+std::optional<TSheetLayout> OneSheet(const TSheetSizes& ringed, std::uint32_t padding, bool powerOfTwo,
+                                     TPacking packing, std::uint32_t most)
+{
     std::uint64_t area = 0, widest = 1;
-    for (const auto& [w, h] : sizes) {
-        ringed.emplace_back(w + 2 * extrude, h + 2 * extrude);
-        area += (std::uint64_t{ringed.back().first} + padding) * (std::uint64_t{ringed.back().second} + padding);
-        widest = std::max<std::uint64_t>(widest, ringed.back().first);
+    for (const auto& [w, h] : ringed) {
+        area += (std::uint64_t{w} + padding) * (std::uint64_t{h} + padding);
+        widest = std::max<std::uint64_t>(widest, w);
     }
     const TOrder given = GivenOrder(ringed), tallest = TallestFirst(ringed);
     const auto better = [&](const TSheetLayout& a, const TSheetLayout& b) {
@@ -237,21 +289,107 @@ TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::u
     const std::uint64_t square = std::max(widest, CeilingOfSquareRoot(area));
     for (std::uint64_t step = 0; step <= 20; ++step) {
         const std::uint64_t rowWidth = square + square * step / 20;
-        consider(Shelves(ringed, given, padding, rowWidth));
+        consider(Shelves(ringed, given, padding, rowWidth, most));
         if (packing == TPacking::InOrderShelves) continue;
-        consider(Shelves(ringed, tallest, padding, rowWidth));
-        consider(Skyline(ringed, tallest, padding, rowWidth));
+        consider(Shelves(ringed, tallest, padding, rowWidth, most));
+        consider(Skyline(ringed, tallest, padding, rowWidth, most));
     }
-    if (!best) consider(Shelves(ringed, given, padding, MostSheetSide));
-    if (!best && packing == TPacking::Tightest) consider(Skyline(ringed, tallest, padding, MostSheetSide));
-    if (!best)
-        throw Exception("the frames do not fit on a sheet of " + std::to_string(MostSheetSide) + " x " +
-                        std::to_string(MostSheetSide) + " pixels");
-    for (TSheetPlace& place : best->Places) {
-        place.X += extrude;
-        place.Y += extrude;
-        place.Width -= 2 * extrude;
-        place.Height -= 2 * extrude;
+    if (!best) consider(Shelves(ringed, given, padding, most, most));
+    if (!best && packing == TPacking::Tightest) consider(Skyline(ringed, tallest, padding, most, most));
+    return best;
+}
+
+std::uint32_t PowerOfTwoAtMost(std::uint32_t value)
+{
+    std::uint32_t power = 1;
+    while (power * 2 <= value) power *= 2;
+    return power;
+}
+
+std::string SheetOf(std::uint32_t side)
+{
+    return "a sheet of " + std::to_string(side) + " x " + std::to_string(side) + " pixels";
+}
+
+}
+
+TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                         TPacking packing)
+{
+    const std::optional<TSheetLayout> best =
+        OneSheet(Ringed(sizes, extrude), padding, powerOfTwo, packing, MostSheetSide);
+    if (!best) throw Exception("the frames do not fit on " + SheetOf(MostSheetSide));
+    return Unringed(*best, extrude, powerOfTwo);
+}
+
+TSheetBook LayOutSheets(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                        std::uint32_t maxSide)
+{
+    // Rounded up to a power of two, a side must stay within the limit too.
+    const std::uint32_t most = powerOfTwo ? PowerOfTwoAtMost(maxSide) : maxSide;
+    const TSheetSizes ringed = Ringed(sizes, extrude);
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (ringed[i].first > most || ringed[i].second > most)
+            throw Exception("a frame of " + std::to_string(sizes[i].first) + " x " + std::to_string(sizes[i].second) +
+                            " pixels does not fit on " + SheetOf(most) +
+                            (extrude > 0 ? " with its edge repeated around it" : ""));
+    TSheetBook book;
+    book.SheetOf.assign(sizes.size(), 0);
+    if (const std::optional<TSheetLayout> one = OneSheet(ringed, padding, powerOfTwo, TPacking::Tightest, most)) {
+        book.Sheets.push_back(Unringed(*one, extrude, powerOfTwo));
+        return book;
     }
-    return powerOfTwo ? PowerOfTwoSides(*best) : *best;
+    // Sheets filled in turn, each with what a skyline of the whole size
+    // holds of the rest, the tallest first.
+    for (TOrder rest = TallestFirst(ringed); !rest.empty();) {
+        TOrder left;
+        TSheetLayout sheet = *Skyline(ringed, rest, padding, most, most, &left);
+        for (const std::size_t i : rest) book.SheetOf[i] = book.Sheets.size();
+        for (const std::size_t i : left) book.SheetOf[i] = book.Sheets.size() + 1;
+        book.Sheets.push_back(Unringed(std::move(sheet), extrude, powerOfTwo));
+        rest = std::move(left);
+    }
+    return book;
+}
+
+TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
+                            std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo, std::uint32_t maxSide,
+                            bool strip)
+{
+    const std::uint32_t most = powerOfTwo ? PowerOfTwoAtMost(maxSide) : maxSide;
+    const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
+    const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
+    const std::uint64_t fitAcross = (std::uint64_t{most} + padding) / stepX;
+    const std::uint64_t fitDown = (std::uint64_t{most} + padding) / stepY;
+    if (fitAcross == 0 || fitDown == 0)
+        throw Exception("a frame's cell of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+                        " pixels does not fit on " + SheetOf(most) +
+                        (extrude > 0 ? " with its edge repeated around it" : ""));
+    if (!strip && columns > fitAcross)
+        throw Exception(std::to_string(columns) + " columns of cells of " + std::to_string(cellWidth) +
+                        " pixels do not fit on " + SheetOf(most) + ": " + std::to_string(fitAcross) + " do");
+    TSheetBook book;
+    book.SheetOf.assign(count, 0);
+    const std::uint64_t squarest =
+        strip ? std::max<std::uint64_t>(1, count) : GridColumns(count, stepX, stepY, padding, columns);
+    if (std::optional<TSheetLayout> one =
+            Grid(count, cellWidth, cellHeight, squarest, padding, extrude, powerOfTwo, most)) {
+        book.Sheets.push_back(std::move(*one));
+        return book;
+    }
+    // Sheets of as many full rows as fit (a strip's one), each in the same columns.
+    const std::uint64_t across = !strip && columns > 0 ? columns : std::min<std::uint64_t>(fitAcross, count);
+    const std::uint64_t perSheet = across * (strip ? 1 : fitDown);
+    for (std::size_t first = 0; first < count; first += perSheet) {
+        const std::size_t cells = std::min<std::size_t>(perSheet, count - first);
+        std::fill(book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first),
+                  book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first + cells), book.Sheets.size());
+        TSheetLayout sheet = *Grid(cells, cellWidth, cellHeight, across, padding, extrude, powerOfTwo, most);
+        // A place for every cell, as the book promises: the sheet's own at their indices.
+        std::vector<TSheetPlace> places(count);
+        std::copy(sheet.Places.begin(), sheet.Places.end(), places.begin() + static_cast<std::ptrdiff_t>(first));
+        sheet.Places = std::move(places);
+        book.Sheets.push_back(std::move(sheet));
+    }
+    return book;
 }

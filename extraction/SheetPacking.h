@@ -36,6 +36,20 @@ enum class TPacking { Tightest, InOrderShelves };
 TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude = 0,
                          bool powerOfTwo = false, TPacking packing = TPacking::Tightest);
 
+// Rectangles spread over sheets: each sheet's layout has a place for every
+// rectangle, which counts on the sheet that SheetOf names alone.
+struct TSheetBook {
+    std::vector<TSheetLayout> Sheets;
+    std::vector<std::size_t> SheetOf;  // each rectangle's sheet
+};
+
+// As LayOutSheet, on as few sheets of at most maxSide a side (with
+// `powerOfTwo`, of the largest power of two within it) as the tightest
+// layout on one, or else a skyline filling each in turn, needs. Raises
+// Exception, naming it, for a rectangle that fits on no sheet.
+TSheetBook LayOutSheets(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                        std::uint32_t maxSide);
+
 // `count` cells of `cellWidth` x `cellHeight` in `columns` columns (0: as
 // many as make the sheet's two sides closest to equal, the fewer on a tie),
 // left to right, then top to bottom, each in a ring `extrude` wide and the
@@ -43,3 +57,12 @@ TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::u
 // powers of two. Raises Exception when they cannot fit within MostSheetSide.
 TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
                         std::uint32_t padding, std::uint32_t extrude = 0, bool powerOfTwo = false);
+
+// As LayOutGrid, on as few sheets of at most maxSide a side as it needs:
+// one if they fit, or else sheets of as many full rows as fit, each in the
+// columns asked for or as many as fit; a strip is one row a sheet. Raises
+// Exception, naming it, for a cell that fits on no sheet, or columns that
+// do not fit.
+TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
+                            std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo, std::uint32_t maxSide,
+                            bool strip = false);

@@ -97,18 +97,21 @@ void DrawRing(std::vector<std::uint8_t>& sheet, std::uint32_t sheetWidth, const 
     }
 }
 
-// The second reading: each rectangle drawn by its first frame; every other
-// frame of it compared with what is drawn. Returns the frames that differ
-// after all (their hashes met by chance, or the file changed), and the
-// highest index drawn; nothing when a stop came first.
+// The second reading, of the frames on sheet `on`: each rectangle drawn by
+// its first frame; every other frame of it compared with what is drawn.
+// Returns the frames that differ after all (their hashes met by chance, or
+// the file changed), and the highest index drawn; nothing when a stop came
+// first.
 std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TBamPalette& palette,
-                                                   const TSheetFrames& frames, const TSheetLayout& layout,
+                                                   const TSheetFrames& frames, const TSheetBook& book, std::size_t on,
                                                    std::uint32_t extrude, std::vector<std::uint8_t>& sheet,
                                                    TPixelBuffer& buffer, std::uint8_t& highest,
                                                    const std::function<bool()>& stopRequested)
 {
+    const TSheetLayout& layout = book.Sheets[on];
     std::vector<std::size_t> differing;
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
+        if (book.SheetOf[frames.RectangleOf[frame]] != on) continue;
         if (stopRequested()) return std::nullopt;
         DecodeFrame(input, frames.Entries[frame], palette, buffer);
         const std::string_view indices = IndicesOf(buffer);
@@ -136,26 +139,40 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
     return differing;
 }
 
-// Where each frame lies: on the sheet, and on the canvas, the box of the
-// largest frame, centred in it.
-TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheetLayout& layout, const TProduct& product)
+// Where each frame lies: on which sheet and where, and on the canvas, the
+// box of the largest frame, centred in it.
+TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheetBook& book, const TProduct& product)
 {
-    TAtlas atlas{.Name = name,
-                 .Image = name + FormatInfo(product.Format).Extension,
-                 .SheetWidth = layout.Width,
-                 .SheetHeight = layout.Height,
-                 .Fps = product.Fps};
+    TAtlas atlas{.Name = name, .Sheets = {}, .Fps = product.Fps};
+    for (std::size_t k = 0; k < book.Sheets.size(); ++k) {
+        const std::string sheet = SheetName(name, k, book.Sheets.size());
+        atlas.Sheets.push_back({sheet + FormatInfo(product.Format).Extension,
+                                sheet + AtlasInfo(product.Atlas).Extension, book.Sheets[k].Width,
+                                book.Sheets[k].Height});
+    }
     for (const TBamFrameEntry& entry : frames.Entries) {
         atlas.CanvasWidth = std::max<std::uint32_t>(atlas.CanvasWidth, entry.Width);
         atlas.CanvasHeight = std::max<std::uint32_t>(atlas.CanvasHeight, entry.Height);
     }
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
-        const TSheetPlace& place = layout.Places[frames.RectangleOf[frame]];
+        const std::size_t rectangle = frames.RectangleOf[frame], sheet = book.SheetOf[rectangle];
+        const TSheetPlace& place = book.Sheets[sheet].Places[rectangle];
         atlas.Frames.push_back({place,
                                 {(atlas.CanvasWidth - place.Width) / 2, (atlas.CanvasHeight - place.Height) / 2,
-                                 place.Width, place.Height}});
+                                 place.Width, place.Height},
+                                sheet});
     }
     return atlas;
+}
+
+// An atlas that names one picture cannot say where frames on others lie.
+void RequireAtlasOfSheets(std::size_t sheets, const TProduct& product)
+{
+    const TAtlasInfo& atlas = AtlasInfo(product.Atlas);
+    if (sheets > 1 && atlas.Sheets == TSheetsInAtlas::One)
+        throw Exception("its frames need " + std::to_string(sheets) + " sheets of at most " +
+                        std::to_string(product.MaxSize) + " x " + std::to_string(product.MaxSize) +
+                        " pixels, and an atlas of --atlas " + atlas.Name + " names one picture");
 }
 
 // Every atlas names its picture, and its reader looks for it beside the
@@ -187,37 +204,47 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
     if (!found) return std::nullopt;
     TSheetFrames& frames = *found;
     const TAnimationCanvas canvas = packed ? TAnimationCanvas{} : CanvasOf(input, header);
-    const auto frameCount = static_cast<std::uint32_t>(frames.Entries.size());
-    const std::uint32_t columns =
-        product.Arrangement == TSheetArrangement::Strip ? std::max(1u, frameCount) : product.Columns;
 
     for (;;) {
-        const TSheetLayout layout =
-            packed ? LayOutSheet(frames.Sizes(), product.Padding, product.Extrude, product.PowerOfTwo)
-                   : LayOutGrid(frames.Entries.size(), canvas.Width, canvas.Height, columns, product.Padding,
-                                product.Extrude, product.PowerOfTwo);
-        std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
-        std::uint8_t highest = 0;
-        const auto differing =
-            DrawFrames(input, palette, frames, layout, product.Extrude, sheet, buffer, highest, stopRequested);
-        if (!differing) return std::nullopt;
-        if (differing->empty()) {
+        const TSheetBook book =
+            packed ? LayOutSheets(frames.Sizes(), product.Padding, product.Extrude, product.PowerOfTwo, product.MaxSize)
+                   : LayOutGridSheets(frames.Entries.size(), canvas.Width, canvas.Height, product.Columns,
+                                      product.Padding, product.Extrude, product.PowerOfTwo, product.MaxSize,
+                                      product.Arrangement == TSheetArrangement::Strip);
+        RequireAtlasOfSheets(book.Sheets.size(), product);
+        TSpriteSheet made{{}, AtlasOf(name, frames, book, product)};
+        std::vector<std::size_t> differing;
+        for (std::size_t on = 0; on < book.Sheets.size(); ++on) {
+            const TSheetLayout& layout = book.Sheets[on];
+            std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
+            std::uint8_t highest = 0;
+            const auto differs =
+                DrawFrames(input, palette, frames, book, on, product.Extrude, sheet, buffer, highest, stopRequested);
+            if (!differs) return std::nullopt;
+            differing.insert(differing.end(), differs->begin(), differs->end());
+            if (!differing.empty()) continue;
             const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
                                           FirstColours(RgbPalette(palette), highest + 1u), product.TransparentRuns};
-            return TSpriteSheet{EncodePng(picture), AtlasOf(name, frames, layout, product)};
+            made.Pngs.push_back(EncodePng(picture));
         }
-        // Rare: each such frame gets a rectangle of its own, and the sheet is laid out anew.
-        for (const std::size_t frame : *differing) {
+        if (differing.empty()) return made;
+        // Rare: each such frame gets a rectangle of its own, and the sheets are laid out anew.
+        for (const std::size_t frame : differing) {
             frames.RectangleOf[frame] = frames.FirstFrameOf.size();
             frames.FirstFrameOf.push_back(frame);
         }
     }
 }
 
-void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out)
+std::string SheetName(const std::string& name, std::size_t k, std::size_t count)
+{
+    return count == 1 ? name : name + "-" + std::to_string(k);
+}
+
+void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out, std::size_t sheet)
 {
     switch (format) {
-    case TAtlasFormat::Hash: return WriteHashAtlas(atlas, out);
+    case TAtlasFormat::Hash: return WriteHashAtlas(atlas, sheet, out);
     case TAtlasFormat::Aseprite: return WriteAsepriteAtlas(atlas, out);
     case TAtlasFormat::Godot: return WriteGodotAtlas(atlas, out);
     case TAtlasFormat::Godot3: return WriteGodot3Atlas(atlas, out);

@@ -17,9 +17,14 @@
 #include <vector>
 
 struct TSpriteSheet {
-    std::vector<std::uint8_t> Png;  // indexed under the animation's palette, as each frame's PNG is
-    TAtlas Atlas;                   // to be written in the product's atlas format
+    // Each sheet's, indexed under the animation's palette, as each frame's PNG is.
+    std::vector<std::vector<std::uint8_t>> Pngs;
+    TAtlas Atlas;  // to be written in the product's atlas format
 };
+
+// The file name of sheet k of `count`, without its extension: NAME alone,
+// or NAME-0, NAME-1, ... when there are several.
+std::string SheetName(const std::string& name, std::size_t k, std::size_t count);
 
 // Reads every frame of the open animation file, from its header on. Packed,
 // frames alike in size and pixels share one rectangle, and a frame of no
@@ -36,5 +41,6 @@ std::optional<TSpriteSheet> MakeSpriteSheet(
     TCheckedFile& input, const std::string& name, const TProduct& product,
     const std::function<bool()>& stopRequested = [] { return false; });
 
-// The atlas in the file format of the engine that plays it, as it is made.
-void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out);
+// The atlas in the file format of the engine that plays it, as it is made;
+// for a format of one atlas a sheet, that of sheet `sheet`.
+void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out, std::size_t sheet = 0);

@@ -15,14 +15,20 @@
 
 struct TAtlasFrame {
     TRectangle OnSheet;
-    TRectangle OnCanvas;  // the same size, at the frame's place
+    TRectangle OnCanvas;    // the same size, at the frame's place
+    std::size_t Sheet = 0;  // which of the sheets holds it
+};
+
+struct TAtlasSheet {
+    std::string Image{};  // its picture's file name, beside the atlas
+    std::string Data{};   // its own atlas's file name, for a format of one atlas a sheet
+    std::uint32_t Width = 1;
+    std::uint32_t Height = 1;
 };
 
 struct TAtlas {
-    std::string Name{};   // the animation's: its file's name without the extension
-    std::string Image{};  // the sheet's file name, beside the atlas
-    std::uint32_t SheetWidth = 1;
-    std::uint32_t SheetHeight = 1;
+    std::string Name{};  // the animation's: its file's name without the extension
+    std::vector<TAtlasSheet> Sheets{{}};
     std::uint32_t CanvasWidth = 1;
     std::uint32_t CanvasHeight = 1;
     std::uint32_t Fps{};                // the product's rate, which the caller gives
@@ -30,21 +36,25 @@ struct TAtlas {
 };
 
 // JSON hash, as PixiJS and Phaser load a texture atlas: frames keyed "1",
-// "2", ... as the pictures are named, and the animation by its name.
-void WriteHashAtlas(const TAtlas& atlas, TByteOutput& out);
+// "2", ... as the pictures are named, and the animation by its name. One a
+// sheet, of its frames; the first names the others as PixiJS's
+// related_multi_packs.
+void WriteHashAtlas(const TAtlas& atlas, std::size_t sheet, TByteOutput& out);
 
 // Aseprite's JSON (its --data output): frames keyed "0", "1", ..., each with
-// its duration in milliseconds, and the animation as a frame tag.
+// its duration in milliseconds, and the animation as a frame tag. It names
+// one picture: the caller refuses more than one sheet.
 void WriteAsepriteAtlas(const TAtlas& atlas, TByteOutput& out);
 
 // A Godot 4 SpriteFrames text resource: an AtlasTexture of each rectangle,
-// its margin placing it on the canvas, and one looping animation.
+// its margin placing it on the canvas, on the sheet of its own, and one
+// looping animation.
 void WriteGodotAtlas(const TAtlas& atlas, TByteOutput& out);
 // The same in Godot 3's text format, which Godot 3 projects load.
 void WriteGodot3Atlas(const TAtlas& atlas, TByteOutput& out);
 
 // libGDX's text atlas in its classic form, which Spine's runtimes read too:
-// one page, and a region of each frame, named after the animation and
-// numbered from 0. Raises Exception, before anything is written, for a
+// a page for each sheet, and a region of each frame on its page, named after
+// the animation and numbered from 0. Raises Exception, before anything is written, for a
 // name the format cannot carry.
 void WriteLibgdxAtlas(const TAtlas& atlas, TByteOutput& out);

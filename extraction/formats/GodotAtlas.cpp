@@ -32,8 +32,8 @@ std::string Quoted(const std::string& text)
 struct TGodotDialect {
     const char* Format;
     const char* TextureType;
-    const char* SheetId;   // the sheet's id as its header gives it
-    const char* SheetRef;  // and as a texture refers to it
+    std::string (*SheetId)(std::size_t sheet);   // a sheet's id as its header gives it, from 1
+    std::string (*SheetRef)(std::size_t sheet);  // and as a texture refers to it
     std::string (*TextureId)(std::size_t id);
     const char* Inside;  // after '(' and before ')'
     std::string (*Frame)(const std::string& texture);
@@ -45,8 +45,8 @@ struct TGodotDialect {
 const TGodotDialect Godot4{
     "3",
     "Texture2D",
-    "\"1_sheet\"",
-    "ExtResource(\"1_sheet\")",
+    [](std::size_t sheet) { return Quoted(std::to_string(sheet) + "_sheet"); },
+    [](std::size_t sheet) { return "ExtResource(" + Quoted(std::to_string(sheet) + "_sheet") + ")"; },
     [](std::size_t id) { return "\"AtlasTexture_" + std::to_string(id) + "\""; },
     "",
     [](const std::string& texture) { return "{\n\"duration\": 1.0,\n\"texture\": SubResource(" + texture + ")\n}"; },
@@ -55,8 +55,8 @@ const TGodotDialect Godot4{
     "&"};
 const TGodotDialect Godot3{"2",
                            "Texture",
-                           "1",
-                           "ExtResource( 1 )",
+                           [](std::size_t sheet) { return std::to_string(sheet); },
+                           [](std::size_t sheet) { return "ExtResource( " + std::to_string(sheet) + " )"; },
                            [](std::size_t id) { return std::to_string(id); },
                            " ",
                            [](const std::string& texture) { return "SubResource( " + texture + " )"; },
@@ -76,29 +76,34 @@ std::string AtlasTexture(const TGodotDialect& dialect, const TAtlas& atlas, cons
 {
     const TRectangle& s = frame.OnSheet;
     const TRectangle& c = frame.OnCanvas;
-    return "[sub_resource type=\"AtlasTexture\" id=" + dialect.TextureId(id) + "]\n" + "atlas = " + dialect.SheetRef +
-           "\n" + "region = " + Rect2(dialect, s.X, s.Y, s.Width, s.Height) + "\n" +
+    return "[sub_resource type=\"AtlasTexture\" id=" + dialect.TextureId(id) + "]\n" +
+           "atlas = " + dialect.SheetRef(frame.Sheet + 1) + "\n" +
+           "region = " + Rect2(dialect, s.X, s.Y, s.Width, s.Height) + "\n" +
            "margin = " + Rect2(dialect, c.X, c.Y, atlas.CanvasWidth - c.Width, atlas.CanvasHeight - c.Height) + "\n\n";
 }
 
 void WriteSpriteFrames(const TGodotDialect& dialect, const TAtlas& atlas, TByteOutput& out)
 {
     // Frames that share a rectangle share its texture; the header counts them first.
-    std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, std::size_t> ids;
-    for (const TAtlasFrame& frame : atlas.Frames) {
+    using TPlace = std::tuple<std::size_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+    const auto placeOf = [](const TAtlasFrame& frame) {
         const TRectangle& s = frame.OnSheet;
-        ids.emplace(std::make_tuple(s.X, s.Y, s.Width, s.Height), 0);
-    }
+        return TPlace(frame.Sheet, s.X, s.Y, s.Width, s.Height);
+    };
+    std::map<TPlace, std::size_t> ids;
+    for (const TAtlasFrame& frame : atlas.Frames) ids.emplace(placeOf(frame), 0);
     TBufferedOutput text(out);
-    text.Append("[gd_resource type=\"SpriteFrames\" load_steps=" + std::to_string(ids.size() + 2) +
-                " format=" + dialect.Format + "]\n\n" + "[ext_resource type=\"" + dialect.TextureType +
-                "\" path=" + Quoted(atlas.Image) + " id=" + dialect.SheetId + "]\n\n");
+    text.Append("[gd_resource type=\"SpriteFrames\" load_steps=" +
+                std::to_string(ids.size() + atlas.Sheets.size() + 1) + " format=" + dialect.Format + "]\n\n");
+    for (std::size_t sheet = 0; sheet < atlas.Sheets.size(); ++sheet)
+        text.Append("[ext_resource type=\"" + std::string(dialect.TextureType) +
+                    "\" path=" + Quoted(atlas.Sheets[sheet].Image) + " id=" + dialect.SheetId(sheet + 1) + "]\n");
+    text.Append("\n");
     std::size_t made = 0;
     std::vector<std::size_t> textureOf;
     textureOf.reserve(atlas.Frames.size());
     for (const TAtlasFrame& frame : atlas.Frames) {
-        const TRectangle& s = frame.OnSheet;
-        std::size_t& id = ids[std::make_tuple(s.X, s.Y, s.Width, s.Height)];
+        std::size_t& id = ids[placeOf(frame)];
         if (id == 0) {
             id = ++made;
             text.Append(AtlasTexture(dialect, atlas, frame, id));

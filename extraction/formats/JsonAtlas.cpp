@@ -32,40 +32,49 @@ void FrameFields(TJsonWriter& json, const TAtlas& atlas, const TAtlasFrame& fram
     json.EndObject();
 }
 
-// The fields of both atlases' "meta", in its open object.
-void MetaFields(TJsonWriter& json, const TAtlas& atlas, const char* format)
+// The fields of both atlases' "meta", in its open object, for a sheet.
+void MetaFields(TJsonWriter& json, const TAtlasSheet& sheet, const char* format)
 {
     json.Key("app").String("tirvane");
     json.Key("version").String(TIRVANE_VERSION);
-    json.Key("image").String(atlas.Image);
+    json.Key("image").String(sheet.Image);
     json.Key("format").String(format);
     json.Key("size").BeginObject();
-    json.Key("w").Number(atlas.SheetWidth);
-    json.Key("h").Number(atlas.SheetHeight);
+    json.Key("w").Number(sheet.Width);
+    json.Key("h").Number(sheet.Height);
     json.EndObject();
     json.Key("scale").String("1");
 }
 
 }
 
-void WriteHashAtlas(const TAtlas& atlas, TByteOutput& out)
+void WriteHashAtlas(const TAtlas& atlas, std::size_t sheet, TByteOutput& out)
 {
     TJsonWriter json(out, TJsonWriter::TLayout::Indented);
     json.BeginObject();
     json.Key("frames").BeginObject();
     for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {
+        if (atlas.Frames[k].Sheet != sheet) continue;
         json.Key(std::to_string(k + 1)).BeginObject();  // as the pictures are named
         FrameFields(json, atlas, atlas.Frames[k]);
         json.EndObject();
     }
     json.EndObject();
+    // Of its own frames: PixiJS finds an animation's textures in its sheet alone.
     json.Key("animations").BeginObject();
     json.Key(atlas.Name).BeginArray();
-    for (std::size_t k = 0; k < atlas.Frames.size(); ++k) json.String(std::to_string(k + 1));
+    for (std::size_t k = 0; k < atlas.Frames.size(); ++k)
+        if (atlas.Frames[k].Sheet == sheet) json.String(std::to_string(k + 1));
     json.EndArray();
     json.EndObject();
     json.Key("meta").BeginObject();
-    MetaFields(json, atlas, "RGBA8888");
+    MetaFields(json, atlas.Sheets[sheet], "RGBA8888");
+    // PixiJS follows them from the first, one level deep.
+    if (sheet == 0 && atlas.Sheets.size() > 1) {
+        json.Key("related_multi_packs").BeginArray();
+        for (std::size_t other = 1; other < atlas.Sheets.size(); ++other) json.String(atlas.Sheets[other].Data);
+        json.EndArray();
+    }
     json.EndObject();
     json.EndObject();
     json.Finish();
@@ -85,7 +94,7 @@ void WriteAsepriteAtlas(const TAtlas& atlas, TByteOutput& out)
     }
     json.EndObject();
     json.Key("meta").BeginObject();
-    MetaFields(json, atlas, "I8");
+    MetaFields(json, atlas.Sheets.front(), "I8");
     json.Key("frameTags").BeginArray();
     if (!atlas.Frames.empty()) {
         json.BeginObject();

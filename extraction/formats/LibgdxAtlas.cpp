@@ -18,22 +18,29 @@ void RequireLine(const std::string& name)
 
 std::string Pair(std::uint32_t a, std::uint32_t b) { return std::to_string(a) + ", " + std::to_string(b); }
 
+// A frame's region on its page; its offset counts from the canvas's bottom left corner.
+void AppendRegion(TBufferedOutput& text, const TAtlas& atlas, std::size_t k)
+{
+    const TRectangle& s = atlas.Frames[k].OnSheet;
+    const TRectangle& c = atlas.Frames[k].OnCanvas;
+    text.Append(atlas.Name + "\n  rotate: false\n  xy: " + Pair(s.X, s.Y) + "\n  size: " + Pair(s.Width, s.Height) +
+                "\n  orig: " + Pair(atlas.CanvasWidth, atlas.CanvasHeight) + "\n  offset: " +
+                Pair(c.X, atlas.CanvasHeight - c.Y - c.Height) + "\n  index: " + std::to_string(k) + "\n");
+}
+
 }
 
 void WriteLibgdxAtlas(const TAtlas& atlas, TByteOutput& out)
 {
-    RequireLine(atlas.Image);
+    for (const TAtlasSheet& sheet : atlas.Sheets) RequireLine(sheet.Image);
     RequireLine(atlas.Name);
     TBufferedOutput text(out);
-    text.Append("\n" + atlas.Image + "\nsize: " + Pair(atlas.SheetWidth, atlas.SheetHeight) +
-                "\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n");
-    for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {
-        const TRectangle& s = atlas.Frames[k].OnSheet;
-        const TRectangle& c = atlas.Frames[k].OnCanvas;
-        // Its offset counts from the canvas's bottom left corner.
-        text.Append(atlas.Name + "\n  rotate: false\n  xy: " + Pair(s.X, s.Y) + "\n  size: " + Pair(s.Width, s.Height) +
-                    "\n  orig: " + Pair(atlas.CanvasWidth, atlas.CanvasHeight) + "\n  offset: " +
-                    Pair(c.X, atlas.CanvasHeight - c.Y - c.Height) + "\n  index: " + std::to_string(k) + "\n");
+    for (std::size_t page = 0; page < atlas.Sheets.size(); ++page) {
+        const TAtlasSheet& sheet = atlas.Sheets[page];
+        text.Append("\n" + sheet.Image + "\nsize: " + Pair(sheet.Width, sheet.Height) +
+                    "\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n");
+        for (std::size_t k = 0; k < atlas.Frames.size(); ++k)
+            if (atlas.Frames[k].Sheet == page) AppendRegion(text, atlas, k);
     }
     text.Flush();
 }

@@ -51,5 +51,7 @@ done <<'CASES'
 --sheet --columns 2
 --sheet --layout grid --columns 0
 --sheet --layout grid --pot
+--max-size 1024
+--sheet --max-size 63
 CASES
 finish

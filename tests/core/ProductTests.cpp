@@ -132,6 +132,13 @@ TRequest Arranged(bool sheet, std::string layout, std::optional<double> columns 
     return request;
 }
 
+TRequest MaxSize(bool sheet, double side)
+{
+    TRequest request = Request(sheet, false, "", false);
+    request.MaxSize = side;
+    return request;
+}
+
 TRequest PowerOfTwo(TRequest request)
 {
     request.PowerOfTwo = true;
@@ -180,6 +187,10 @@ TEST(Product, ASheetForAnEngineIsMadeOrRefusedInOneSentence)
         {PowerOfTwo(Arranged(true, "grid")), "--pot goes with --layout packed or strip: engines count a grid's "
                                              "cells across the sheet's whole width"},
         {PowerOfTwo(Arranged(true, "strip")), "hash extrude 0 pot strip columns 0"},
+        {MaxSize(true, 64), "hash extrude 0 packed columns 0"},
+        {MaxSize(false, 64), "--max-size goes with --sheet"},
+        {MaxSize(true, 63), "--max-size is a whole number from 64 to 16384"},
+        {MaxSize(true, 16385), "--max-size is a whole number from 64 to 16384"},
         {Arranged(true, "grid", 0), "--columns is a whole number from 1 to 16384"},
         {Arranged(true, "grid", 16385), "--columns is a whole number from 1 to 16384"},
         {Arranged(true, "grid", 2.5), "--columns is a whole number from 1 to 16384"},

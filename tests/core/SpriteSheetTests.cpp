@@ -367,13 +367,13 @@ TEST(LibgdxAtlas, RefusesNamesTheFormatCannotCarry)
     for (const char* name : {"walk:left", "walk\nleft", " walk", "walk\t", ""}) {
         TAtlas atlas;
         atlas.Name = name;
-        atlas.Image = "walk.png";
+        atlas.Sheets.front().Image = "walk.png";
         EXPECT_THROW(WriteLibgdxAtlas(atlas, out), Exception) << name;
         EXPECT_EQ(text, "") << name;
     }
     TAtlas atlas;
     atlas.Name = "walk left (2)";
-    atlas.Image = "walk left (2).png";
+    atlas.Sheets.front().Image = "walk left (2).png";
     EXPECT_NO_THROW(WriteLibgdxAtlas(atlas, out));
 }
 
@@ -411,15 +411,121 @@ TEST(SpriteSheet, ANameWithABackslashGetsNoSheet)
     EXPECT_THROW(MakeSpriteSheet(input, "walk\\..\\..\\elsewhere", TProduct{}), Exception);
 }
 
-TEST_F(SpriteSheetTest, FramesThatCannotFitOnOneSheetFailWithoutASheet)
+// Frames that do not fit one sheet of the size asked go on further sheets,
+// NAME-0.png, NAME-1.png, ..., each with its JSON hash, the first naming
+// the others; every frame cut out of its sheet by its atlas is its own
+// picture. An atlas that names one picture refuses the file, writing nothing.
+TEST_F(SpriteSheetTest, FramesBeyondOneSheetGoOnFurtherSheets)
 {
-    // 300 different frames, a thousand pixels apart: 16 rows of 16 at the most.
-    std::vector<TRawFrame> frames;
-    frames.reserve(300);
-    for (int i = 0; i < 300; ++i)
-        frames.push_back({2, 1, {static_cast<std::uint8_t>(i % 255 + 1), static_cast<std::uint8_t>(i / 255 + 1)}});
-    EXPECT_THROW(MakeSheet(Input(RawBamFile(frames)), false, 1024), Exception);
-    EXPECT_FALSE(Exists(Sheet() + ".png"));
+    const std::string input = Input(AnimationWithFramesAlike());
+    TRequest request;
+    request.Sheet = true;
+    request.MaxSize = 64;
+    request.Padding = 40;
+    TLayoutEntry entry;
+    entry.picture = "walk";
+    const std::size_t sheets = ExtractBam(input, directory_ / "sheets", entry, Making(request)).Pictures;
+    ASSERT_GT(sheets, 1u);
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < sheets; ++k)
+        for (const char* extension : {".json", ".png"}) names.push_back("walk-" + std::to_string(k) + extension);
+    EXPECT_EQ(FileNamesIn(directory_ / "sheets"), names);
+    const std::vector<TDecodedPng> pictures = FramePictures(input, true);
+    std::set<std::string> found;
+    for (std::size_t k = 0; k < sheets; ++k) {
+        const std::string sheet = "walk-" + std::to_string(k);
+        const nlohmann::json atlas = nlohmann::json::parse(ReadBytes(directory_ / ("sheets/" + sheet + ".json")));
+        const TDecodedPng png = DecodePng(ReadBytes(directory_ / ("sheets/" + sheet + ".png")));
+        EXPECT_LE(std::max(png.Width, png.Height), 64u) << sheet;
+        EXPECT_EQ(atlas["meta"]["image"], sheet + ".png");
+        for (const auto& [key, frame] : atlas["frames"].items()) {
+            const nlohmann::json& r = frame["frame"];
+            std::vector<TRgba> cut;
+            for (std::uint32_t y = r["y"]; y < r["y"].get<std::uint32_t>() + r["h"].get<std::uint32_t>(); ++y)
+                for (std::uint32_t x = r["x"]; x < r["x"].get<std::uint32_t>() + r["w"].get<std::uint32_t>(); ++x)
+                    cut.push_back(png.Pixels.at(std::size_t{y} * png.Width + x));
+            EXPECT_EQ(cut, pictures.at(std::stoul(key) - 1).Pixels) << sheet << " frame " << key;
+            found.insert(key);
+        }
+    }
+    EXPECT_EQ(found.size(), 7u);
+    nlohmann::json others = nlohmann::json::array();
+    for (std::size_t k = 1; k < sheets; ++k) others.push_back("walk-" + std::to_string(k) + ".json");
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(directory_ / "sheets/walk-0.json"))["meta"]["related_multi_packs"],
+              others);
+
+    std::filesystem::remove_all(directory_ / "sheets");
+    request.Atlas = "aseprite";
+    EXPECT_THROW(ExtractBam(input, directory_ / "sheets", entry, Making(request)), Exception);
+    EXPECT_EQ(FileNamesIn(directory_ / "sheets"), std::vector<std::string>{});
+}
+
+// However many sheets: each within the size (of a power of two within it,
+// with powerOfTwo), every rectangle with its ring on one of them, apart from
+// the others there; one sheet when they fit on one. A rectangle larger than
+// a sheet is refused.
+TEST(SheetLayout, SheetsWithinTheSizeHoldEveryRectangleApart)
+{
+    const struct {
+        TSizes sizes;
+        std::uint32_t padding, extrude;
+        bool powerOfTwo;
+        std::uint32_t maxSide, most;
+        std::size_t sheets;
+    } cases[] = {
+        {MixedSizes(300, 3), 1, 1, false, 128, 128, 0},
+        {MixedSizes(300, 4), 2, 0, true, 100, 64, 0},
+        {TSizes(5, {50, 50}), 20, 0, false, 64, 64, 5},
+        {TSizes(5, {10, 10}), 1, 0, false, 64, 64, 1},
+    };
+    for (const auto& c : cases) {
+        const TSheetBook book = LayOutSheets(c.sizes, c.padding, c.extrude, c.powerOfTwo, c.maxSide);
+        const std::string what = std::to_string(c.sizes.size()) + " rectangles within " + std::to_string(c.maxSide);
+        if (c.sheets > 0) {
+            EXPECT_EQ(book.Sheets.size(), c.sheets) << what;
+        }
+        EXPECT_GT(book.Sheets.size(), c.sheets == 0 ? 1u : 0u) << what;
+        ASSERT_EQ(book.SheetOf.size(), c.sizes.size());
+        for (const TSheetLayout& sheet : book.Sheets) EXPECT_LE(std::max(sheet.Width, sheet.Height), c.most) << what;
+        const std::uint32_t gap = c.padding + 2 * c.extrude;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            const TSheetLayout& sheet = book.Sheets[book.SheetOf[i]];
+            const TSheetPlace& a = sheet.Places[i];
+            EXPECT_EQ(std::make_pair(a.Width, a.Height), c.sizes[i]) << what;
+            EXPECT_TRUE(a.X >= c.extrude && a.Y >= c.extrude && a.Right() + c.extrude <= sheet.Width &&
+                        a.Bottom() + c.extrude <= sheet.Height)
+                << what << ", rectangle " << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (book.SheetOf[j] != book.SheetOf[i]) continue;
+                const TSheetPlace& b = sheet.Places[j];
+                EXPECT_TRUE(a.X >= b.Right() + gap || b.X >= a.Right() + gap || a.Y >= b.Bottom() + gap ||
+                            b.Y >= a.Bottom() + gap)
+                    << what << ", " << j << " and " << i;
+            }
+        }
+    }
+    EXPECT_THROW(LayOutSheets({{65, 1}}, 0, 0, false, 64), Exception);
+    EXPECT_THROW(LayOutSheets({{63, 1}}, 0, 1, false, 64), Exception);   // its ring passes the side
+    EXPECT_THROW(LayOutSheets({{100, 1}}, 0, 0, true, 127), Exception);  // 64, the power of two within
+}
+
+// Cells over sheets: as many full rows as fit on each, in the same columns;
+// a strip one row a sheet.
+TEST(SheetLayout, GridCellsFillSheetsRowByRow)
+{
+    // Steps of 32 x 22 within 64: two columns of three rows a sheet.
+    const TSheetBook grid = LayOutGridSheets(10, 30, 20, 0, 2, 0, false, 64);
+    EXPECT_EQ(grid.SheetOf, (std::vector<std::size_t>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1}));
+    ASSERT_EQ(grid.Sheets.size(), 2u);
+    EXPECT_EQ(std::make_pair(grid.Sheets[1].Width, grid.Sheets[1].Height), std::make_pair(62u, 42u));
+    EXPECT_EQ(std::make_pair(grid.Sheets[1].Places[9].X, grid.Sheets[1].Places[9].Y), std::make_pair(32u, 22u));
+    const TSheetBook strip = LayOutGridSheets(5, 30, 20, 0, 2, 0, false, 64, true);
+    EXPECT_EQ(strip.SheetOf, (std::vector<std::size_t>{0, 0, 1, 1, 2}));
+    // The last sheet as wide as the others, its row part filled, as a grid's last row is.
+    EXPECT_EQ(std::make_pair(strip.Sheets[2].Width, strip.Sheets[2].Height), std::make_pair(62u, 20u));
+    EXPECT_EQ(LayOutGridSheets(4, 30, 20, 0, 2, 0, false, 64).Sheets.size(), 1u);
+    EXPECT_THROW(LayOutGridSheets(4, 30, 20, 3, 2, 0, false, 64), Exception);  // 3 columns of 32 pass 64
+    EXPECT_THROW(LayOutGridSheets(4, 65, 20, 0, 0, 0, false, 64), Exception);
 }
 
 }
