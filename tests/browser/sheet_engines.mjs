@@ -1,7 +1,8 @@
 // Each atlas as its engine's own code reads it. In Chromium: PixiJS plays the
 // JSON hash as an AnimatedSprite anchored at (0, 0), and every frame it draws
 // is the GIF's frame at that index, as the browser composes it: no jitter;
-// Phaser loads the Aseprite JSON with load.aseprite and createFromAseprite,
+// PixiJS also plays the sheets of NAME-0.json and those it names as one
+// animation; Phaser loads the Aseprite JSON with load.aseprite and createFromAseprite,
 // and cuts the grid sheet with load.spritesheet from the numbers the docs
 // give, each cell the GIF's frame.
 // In Node: Spine's TextureAtlas reads the libGDX atlas, a parser of Godot 4's
@@ -11,7 +12,8 @@
 //   FOLDER holds NAME.gif, and hash/, aseprite/, godot/ and libgdx/, each
 //   with the sheet NAME.png and its atlas, all made with the same options;
 //   and grid/, NAME.png laid out as a grid with --extrude EXTRUDE and
-//   --padding PADDING.
+//   --padding PADDING; and several-hash/ and several-libgdx/, the sheet
+//   spread over NAME-0.png, NAME-1.png, ... (--max-size).
 import {TextureAtlas} from "@esotericsoftware/spine-core";
 import {parseResource} from "@fernforestgames/godot-resource-parser";
 import fs from "node:fs/promises";
@@ -69,6 +71,18 @@ const played = await withPage(`${server.origin}/index.html`, async (page, errors
             pixi.push(drawn.length === gifFrames[i]?.length && drawn.every((value, j) => value === gifFrames[i][j]));
         }
 
+        // Spread over sheets: the first JSON loads the others, and the frames' textures are found by their names.
+        await PIXI.Assets.load(`/several-hash/${name}-0.json`);
+        const several = new PIXI.AnimatedSprite(gifFrames.map((_, i) => PIXI.Texture.from(String(i + 1))));
+        several.anchor.set(0, 0);
+        const pixiSeveral = [];
+        for (let i = 0; i < several.totalFrames; ++i) {
+            several.gotoAndStop(i);
+            app.renderer.render({container: several, target, clear: true});
+            const drawn = cleared(app.renderer.extract.pixels(target).pixels);
+            pixiSeveral.push(drawn.length === gifFrames[i]?.length && drawn.every((value, j) => value === gifFrames[i][j]));
+        }
+
         const phaser = await new Promise((resolve) => new window.Phaser.Game({
             type: window.Phaser.CANVAS, width, height, banner: false, audio: {noAudio: true},
             scene: {
@@ -97,7 +111,7 @@ const played = await withPage(`${server.origin}/index.html`, async (page, errors
                 },
             },
         }));
-        return {gifFrames: gifFrames.length, pixi, phaser};
+        return {gifFrames: gifFrames.length, pixi, pixiSeveral, phaser};
     }, name, width, height, Number(extrude), Number(padding));
     return {...outcome, errors};
 });
@@ -105,6 +119,8 @@ server.close();
 
 check("PixiJS: every frame drawn as the GIF shows it", frames.map(() => true), played.pixi);
 check("the GIF: a frame for each of the atlas's", frames.length, played.gifFrames);
+check("PixiJS: the sheets of NAME-0.json and the others it names, every frame as the GIF shows it",
+    frames.map(() => true), played.pixiSeveral);
 check("Phaser: the animation by its name, each frame's duration in milliseconds", {key: name, durations},
     {key: played.phaser.key, durations: played.phaser.durations});
 check("Phaser: every frame the canvas's size", frames.map(() => [width, height]), played.phaser.sizes);
@@ -120,6 +136,25 @@ check("libGDX: each region where the JSON hash puts its frame, its offset from t
         [name, index, frame.x, frame.y, frame.w, frame.h, width, height, s.x, height - s.y - s.h]),
     atlas.regions.map((r) =>
         [r.name, r.index, r.x, r.y, r.width, r.height, r.originalWidth, r.originalHeight, r.offsetX, r.offsetY]));
+
+// Spread over sheets: a page of each, each frame's region where its sheet's JSON hash puts it.
+const sheetsOf = async (k, found) => {
+    const json = JSON.parse(await read("several-hash", `${name}-${k}.json`));
+    found.push(json);
+    return json.meta.related_multi_packs ? Promise.all(json.meta.related_multi_packs.map((_, i) => sheetsOf(i + 1, found)))
+        : found;
+};
+const hashes = [];
+await sheetsOf(0, hashes);
+const pages = new TextureAtlas(await read("several-libgdx", `${name}.atlas`));
+check("the sheets are several", true, hashes.length > 1);
+check("libGDX: a page for each sheet", hashes.map((json) => [json.meta.image, json.meta.size.w, json.meta.size.h]),
+    pages.pages.map((page) => [page.name, page.width, page.height]));
+const onSheets = hashes.flatMap((json) => Object.entries(json.frames).map(([key, {frame}]) =>
+    [Number(key) - 1, json.meta.image, frame.x, frame.y, frame.w, frame.h])).sort((a, b) => a[0] - b[0]);
+check("libGDX: each region on its page, where that sheet's JSON hash puts it", [frames.length, onSheets],
+    [pages.regions.length, pages.regions.map((r) => [r.index, r.page.name, r.x, r.y, r.width, r.height])
+        .sort((a, b) => a[0] - b[0])]);
 
 const godot = parseResource(await read("godot", `${name}.tres`));
 const textures = new Map(godot.subResources.map((sub) => [sub.id, sub.properties]));

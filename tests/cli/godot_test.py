@@ -3,7 +3,8 @@
 small project of our own and draws every frame of an AnimatedSprite from our
 --atlas godot3 resource under Xvfb (GLES2); each must be, pixel for pixel,
 the GIF's frame at that index as Pillow composes it. The frames differ in
-size by odd and even amounts, one has no pixels and two are alike. Godot 3
+size by odd and even amounts, one has no pixels and two are alike; some
+sheets are spread over several (--max-size). Godot 3
 missing is a failure: it is what scripts/test installs.
 Usage: godot_test.py CLI MAKEBAM DRAW_SCRIPT"""
 import json
@@ -38,6 +39,8 @@ CASES = {
     "pot": ["--pot", "--padding", "0"],
     "grid": ["--layout", "grid", "--padding", "2", "--extrude", "1"],
     "strip": ["--layout", "strip"],
+    "several": ["--max-size", "64", "--padding", "40"],
+    "grids": ["--layout", "grid", "--max-size", "64", "--padding", "30"],
 }
 
 
@@ -80,12 +83,13 @@ environment = {**os.environ, "HOME": str(work), "XDG_DATA_HOME": str(work / "dat
 godot = ["xvfb-run", "-a", "godot3", "--audio-driver", "Dummy", "--path", project]
 # The editor imports the sheets, then quits; Godot 3.2 may crash on its way out, after the import.
 imported = run(*godot, "--editor", "--quit", env=environment, timeout=120)
+sheets = list(project.glob("*/*.png"))
 stex = list((project / ".import").glob("*.stex")) if (project / ".import").exists() else []
-check("Godot 3 imports every sheet", len(CASES), len(stex))
+check("Godot 3 imports every sheet, several of some", (len(sheets), True), (len(stex), len(sheets) > len(CASES) + 1))
 (work / "drawn").mkdir()
 resources = [f"res://{case}/steps.tres" for case in CASES]
 drawn = run(*godot, "-s", "draw_frames.gd", "--", work / "drawn", *resources, env=environment, timeout=120)
-if drawn.returncode != 0 or len(stex) != len(CASES):
+if drawn.returncode != 0 or len(stex) != len(sheets):
     print(imported.stdout[-2000:], imported.stderr[-2000:], drawn.stdout[-2000:], drawn.stderr[-2000:], sep="\n")
 
 gif = gif_frames(work / "steps.gif")

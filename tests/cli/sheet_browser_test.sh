@@ -71,6 +71,10 @@ for atlas in hash aseprite godot libgdx; do
     "$cli" -q --sheet -t --atlas "$atlas" --fps 12 --extrude 1 --pot -o "$engines/$atlas" "$work/steps.bam" || exit 1
 done
 "$cli" -q --sheet -t --layout grid --extrude 1 --padding 2 -o "$engines/grid" "$work/steps.bam" || exit 1
+for atlas in hash libgdx; do
+    "$cli" -q --sheet -t --atlas "$atlas" --max-size 64 --padding 40 -o "$engines/several-$atlas" "$work/steps.bam" ||
+        exit 1
+done
 echo "== every atlas in its engine"
 node "$browser/sheet_engines.mjs" "$engines" steps 12 1 2 || failures=$((failures + 1))
 finish
