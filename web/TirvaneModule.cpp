@@ -102,6 +102,7 @@ TRequest RequestOf(const nlohmann::json& asked, TProductKind kind)
     request.Canvas = asked.value("canvas", false);
     request.Layout = asked.value("layout", "");
     if (asked.contains("columns")) request.Columns = asked["columns"].get<double>();
+    if (asked.contains("maxSize")) request.MaxSize = asked["maxSize"].get<double>();
     return request;
 }
 
@@ -166,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
 }
 
 // request: {"kind": "frames", "format", "transparent", "canvas", "folder", "first",
-// "last"}, {"kind": "sheet", "name", "transparent", "padding", "atlas", "layout", "columns",
+// "last"}, {"kind": "sheet", "name", "transparent", "padding", "atlas", "layout", "columns", "maxSize",
 // "extrude", "pot", "fps"} or {"kind":
 // "animation", "name", "format", "transparent", "fps"}. Answers {"pictures":
 // [{"name", "at", "size"}] of the pictures in order (1.bmp, ...; NAME.png and

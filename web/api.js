@@ -15,8 +15,10 @@
 //     as tirvane-cli --list --json says, and meaning
 //   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error, meaning}:
 //     the frame as RGBA, runs see-through, every step-th pixel of every step-th row
-//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps, layout, columns})
+//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps, layout, columns, maxSize})
 //     -> {pictures: [NAME.png, its atlas], png, atlas, json, error, meaning}:
+//     with maxSize, frames beyond one sheet go on further ones, pictures
+//     [NAME-0.png, NAME-1.png, ..., their atlases], png and atlas the first's;
 //     atlas "hash" (the default, NAME.json), "aseprite" (NAME.json), "godot"
 //     or "godot3" (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
 //     too when it is JSON; NAME may hold folders; see-through unless
@@ -146,14 +148,15 @@ async function createTirvane() {
             const request = checked(options, {
                 name: "string", transparent: "boolean", padding: "number",
                 atlas: "string", extrude: "number", pot: "boolean", fps: "number", layout: "string",
-                columns: "number",
+                columns: "number", maxSize: "number",
             });
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "sheet", ...request}));
                 if (error !== null) return {pictures, png: null, atlas: null, json: null, error, meaning};
-                const atlas = new TextDecoder().decode(pictures[1].bytes);
                 const {atlases, defaultAtlas} = products.sheet;
-                const {mime} = atlases.find(({name}) => name === (request.atlas ?? defaultAtlas));
+                const {mime, extension} = atlases.find(({name}) => name === (request.atlas ?? defaultAtlas));
+                // The sheets come first, then their atlases: of several, the first's.
+                const atlas = new TextDecoder().decode(pictures.find(({name}) => name.endsWith(extension)).bytes);
                 const json = mime === "application/json" ? atlas : null;
                 return {pictures, png: pictures[0].bytes, atlas, json, error, meaning};
             });

@@ -112,6 +112,16 @@ function offerLayouts(within) {
     layout.replaceChildren(...products.sheet.layouts.map(({name, title}) => option(name, `${name}: ${title}`)));
     layout.value = products.sheet.defaultLayout;
     Object.assign(columns, {min: products.columns.least, max: products.columns.most, value: "", disabled: true});
+    const {least, most} = products.sheet.maxSize;
+    Object.assign($(".max-size", within), {min: least, max: most, value: "", placeholder: String(most)});
+}
+
+// A whole number in the field's range, or nothing: empty, or not one (then marked so).
+function wholeIn(field) {
+    const value = Number(field.value);
+    const given = field.value !== "" && Number.isInteger(value) && field.validity.valid;
+    field.setAttribute("aria-invalid", String(field.value !== "" && !given));
+    return given ? value : undefined;
 }
 const productsOffered = ask("products", {}).then((answer) => {
     products = answer.products;
@@ -517,14 +527,14 @@ function rateOf(field, problem) {
 }
 const rate = () => rateOf($("#rate"), $("#rate-problem"));
 
-// The sheet's layout as chosen within a card or the ZIP's settings, and the
-// grid's columns when a whole number in range is given (else the squarest).
+// The sheet's layout as chosen within a card or the ZIP's settings, the
+// grid's columns when a whole number in range is given (else the squarest),
+// and the largest side (else the table's).
 function layoutChoices(within) {
-    const layout = $(".layout", within).value, field = $(".columns", within);
-    const columns = Number(field.value);
-    const given = layout === "grid" && field.value !== "" && Number.isInteger(columns) && field.validity.valid;
-    field.setAttribute("aria-invalid", String(layout === "grid" && field.value !== "" && !given));
-    return {layout, ...(given ? {columns} : {})};
+    const layout = $(".layout", within).value;
+    const columns = layout === "grid" ? wholeIn($(".columns", within)) : undefined;
+    const maxSize = wholeIn($(".max-size", within));
+    return {layout, ...(columns === undefined ? {} : {columns}), ...(maxSize === undefined ? {} : {maxSize})};
 }
 
 // A card's choices for its frames, its sheet and its animation.
@@ -763,15 +773,27 @@ async function makeSheet(button, item) {
     if (!sheet) return;
     if (cardFailed(item, sheet)) return;
     cardProblem(item, null);
-    for (const [i, {name, bytes}] of sheet.pictures.entries()) {
+    const several = sheet.pictures.length > 2;
+    const files = several ? [sheetsZip(sheet.pictures)] : sheet.pictures;
+    for (const {name, bytes} of files) {
         const link = document.createElement("a");
-        const type = i === 0 ? products.sheet.mime : atlas.mime;
+        const type = name.endsWith(".zip") ? "application/zip" : name.endsWith(".png") ? products.sheet.mime : atlas.mime;
         link.href = URL.createObjectURL(new Blob([bytes], {type}));
         link.download = name;
         link.textContent = `Download ${name}`;
         links.append(link);
     }
     links.firstChild.focus();
+}
+
+// Several sheets and their atlases as one ZIP, named after the first
+// sheet's name less its "-0.png", the pictures stored.
+function sheetsZip(pictures) {
+    const parts = [];
+    const zip = createZipWriter((bytes) => parts.push(bytes));
+    for (const {name, bytes} of pictures) zip.add({name, bytes, crc: crc32(bytes), size: bytes.length, method: Stored});
+    zip.finish();
+    return {name: `${pictures[0].name.replace(/-0\.png$/, "")}.zip`, bytes: joined(parts)};
 }
 
 // One animated picture of the card's file, at its rate and see-through as chosen.

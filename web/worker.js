@@ -46,8 +46,12 @@ function zipChoice(tirvane, choice) {
 
 // One file's pictures for the ZIP, named where the ZIP puts them, with the
 // failure that left it out or cut it short: {pictures, error, meaning}.
-function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, {transparent, fps, canvas, layout, columns}) {
-    if (sheet) return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, transparent, fps, layout, columns, ...options});
+function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options},
+                    {transparent, fps, canvas, layout, columns, maxSize}) {
+    if (sheet) {
+        return tirvane.sheet(bytes,
+                             {name: entry.sheet ?? undefined, transparent, fps, layout, columns, maxSize, ...options});
+    }
     if (!animate) return tirvane.extract(bytes, {folder: entry.folder, canvas, ...options});
     const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, ...options});
     const pictures = made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
@@ -147,8 +151,9 @@ const requests = {
         return {};
     },
     // A sprite sheet with its atlas for an engine, as tirvane-cli --sheet makes it.
-    sheet: async (tirvane, {file, atlas, transparent, fps, layout, columns}) =>
-        tirvane.sheet(await bytesOf(file), {name: sheetName(tirvane, file), atlas, transparent, fps, layout, columns}),
+    sheet: async (tirvane, {file, atlas, transparent, fps, layout, columns, maxSize}) =>
+        tirvane.sheet(await bytesOf(file),
+                      {name: sheetName(tirvane, file), atlas, transparent, fps, layout, columns, maxSize}),
     // One animated picture, as tirvane-cli -f gif or -f apng makes it.
     animate: async (tirvane, {file, format, transparent, fps}) =>
         tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps}),
@@ -159,7 +164,7 @@ const requests = {
     // with its CRC-32 and compressed unless its format is compressed already:
     // {pictures: [{name, bytes, crc, size, method}], error, meaning}, the
     // failure that left the file out or cut it short.
-    zipFile: async (tirvane, {file, entry, choice, transparent, fps, canvas, layout, columns}) => {
+    zipFile: async (tirvane, {file, entry, choice, ...choices}) => {
         const asked = zipChoice(tirvane, choice);
         let bytes;
         try {
@@ -169,7 +174,7 @@ const requests = {
             if (!(failure instanceof DOMException)) throw failure;
             return {pictures: [], error: null, meaning: unreadable(failure)};
         }
-        const made = picturesOf(tirvane, bytes, entry, asked, {transparent, fps, canvas, layout, columns});
+        const made = picturesOf(tirvane, bytes, entry, asked, choices);
         const format = asked.sheet ? tirvane.products.sheet.format : asked.format;
         const {compressed} = tirvane.products.formats.find(({name}) => name === format);
         const pictures = [];

@@ -8,7 +8,8 @@ export default [
     {
         // Joined into one script with the ZIP writer in front of it.
         files: ["web/page.js"],
-        languageOptions: {sourceType: "script", globals: {...globals.browser, createZipWriter: "readonly", joined: "readonly"}},
+        languageOptions: {sourceType: "script", globals: {...globals.browser, createZipWriter: "readonly", crc32: "readonly", joined: "readonly",
+            Stored: "readonly"}},
     },
     {
         // Joined into one script with the module, fflate and the ZIP writer in front of it.

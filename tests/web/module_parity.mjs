@@ -79,6 +79,20 @@ function compareSheet(tirvane, file, bytes) {
             differ(file, `${atlas}: sheet or atlas differs`);
         if (web.error === null && (web.json !== null) !== (extension === ".json")) differ(file, `${atlas}: json`);
     }
+    // Spread over sheets of at most 64 a side, every picture and atlas alike;
+    // Aseprite's atlas, naming one picture, refused alike.
+    for (const atlas of smallCanvases(tirvane, bytes) ? ["hash", "libgdx", "aseprite"] : []) {
+        const web = tirvane.sheet(bytes, {name, atlas, maxSize: 64, padding: 40});
+        const cli = native(file, "--sheet", "--atlas", atlas, "--max-size", "64", "--padding", "40");
+        if (web.error !== cli.error) differ(file, `${atlas} sheets message ${web.error} against ${cli.error}`);
+        const names = web.pictures.map((p) => p.name).sort().join();
+        if (names !== Object.keys(cli.files).sort().join()) differ(file, `${atlas} sheets ${names}`);
+        for (const {name: picture, bytes: made} of web.pictures) {
+            const theirs = cli.files[picture];
+            const alike = theirs && (picture.endsWith(".png") ? pixels(made) === pixels(theirs) : same(made, theirs));
+            if (!alike) differ(file, `${atlas}: ${picture} differs`);
+        }
+    }
     // Cells: a grid in the columns asked, and a strip.
     const cells = smallCanvases(tirvane, bytes) ? [["grid", "hash", ["--columns", "2"]], ["strip", "godot3", []]] : [];
     for (const [layout, atlas, options] of cells) {
@@ -179,6 +193,7 @@ function compareRefusals(tirvane, sample) {
         [() => tirvane.sheet(bytes, {columns: 2}), ["--sheet", "--columns", "2"]],
         [() => tirvane.sheet(bytes, {layout: "grid", columns: 0}), ["--sheet", "--layout", "grid", "--columns", "0"]],
         [() => tirvane.sheet(bytes, {layout: "grid", pot: true}), ["--sheet", "--layout", "grid", "--pot"]],
+        [() => tirvane.sheet(bytes, {maxSize: 63}), ["--sheet", "--max-size", "63"]],
         [() => tirvane.animate(bytes, {fps: 51}), ["-f", "gif", "--fps", "51"]],
         [() => tirvane.animate(bytes, {format: "apng", fps: 0}), ["-f", "apng", "--fps", "0"]],
     ];

@@ -188,6 +188,21 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("a grid sheet of three columns, as tirvane-cli --layout grid --columns 3 makes it",
           [true, grid["ball.tres"].toString()], [pixels(inGrid["ball.png"]) === pixels(grid["ball.png"]),
                                                   inGrid["ball.tres"].toString()]);
+    // Packed within 64 a side: several sheets, downloaded as one ZIP.
+    const several = cliWrites([ball], "--sheet", "-t", "--atlas", "godot", "--fps", "12", "--max-size", "64").files;
+    const severalHere = await downloadsOf(["ball.zip"], async () => {
+        await page.select(".card .layout", "packed");
+        await page.type(".card .max-size", "64");
+        await page.click(".card .make-sheet");
+        await page.waitForSelector(".card .sheet-links a[download='ball.zip']");
+        await page.click(".card .sheet-links a");
+    });
+    const unzipped = unzipSync(severalHere["ball.zip"]);
+    check("sheets within 64 a side, as tirvane-cli --max-size 64 makes them, in one ZIP",
+          Object.keys(several).sort(), Object.keys(unzipped).filter((name) => several[name] && (name.endsWith(".png")
+              ? pixels(unzipped[name]) === pixels(several[name]) : Buffer.compare(unzipped[name], several[name]) === 0))
+              .sort());
+    check("  several of them", true, Object.keys(several).length > 2);
 
     // The animations: Chromium's own decoder composes every frame of both, and
     // each is the frame tirvane-cli -f png -t writes (the sample's frames fill the canvas).
@@ -318,11 +333,13 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
           Object.keys(sheets).sort(), Object.keys(sheetZip).sort());
     check("  each sheet with tirvane-cli's pixels, each atlas its bytes", true, Object.keys(sheets).every((n) =>
         sheetZip[n] && (n.endsWith(".png") ? pixels(sheetZip[n]) === pixels(sheets[n]) : Buffer.compare(sheetZip[n], sheets[n]) === 0)));
-    const strips = cliWrites([folder], "--sheet", "-t", "--layout", "strip").files;
+    const strips = cliWrites([folder], "--sheet", "-t", "--layout", "strip", "--max-size", "64").files;
     await page.select("#layout", "strip");
+    await page.type("#max-size", "64");
     const stripZip = await downloadZip(page, "sheet-hash");
     await page.select("#layout", "packed");
-    check("  as strips: as tirvane-cli --layout strip makes them", true, Object.keys(strips).length ===
+    await page.$eval("#max-size", (field) => (field.value = ""));
+    check("  as strips within 64 a side, several a file: as tirvane-cli --layout strip --max-size 64 makes them", true, Object.keys(strips).length ===
           Object.keys(stripZip).length && Object.keys(strips).every((n) => stripZip[n] && (n.endsWith(".png")
         ? pixels(stripZip[n]) === pixels(strips[n]) : Buffer.compare(stripZip[n], strips[n]) === 0)));
 
