@@ -59,29 +59,23 @@ const played = await withPage(`${server.origin}/index.html`, async (page, errors
         const {PIXI} = window;
         const app = new PIXI.Application();
         await app.init({width, height, backgroundAlpha: 0, preference: "webgl"});
-        const sheet = await PIXI.Assets.load(`/hash/${name}.json`);
-        const sprite = new PIXI.AnimatedSprite(sheet.animations[name]);
-        sprite.anchor.set(0, 0);
         const target = PIXI.RenderTexture.create({width, height});
-        const pixi = [];
-        for (let i = 0; i < sprite.totalFrames; ++i) {
+        // Each frame of the sprite, anchored at (0, 0), against the GIF's.
+        const asGif = (sprite) => Array.from({length: sprite.totalFrames}, (_, i) => {
+            sprite.anchor.set(0, 0);
             sprite.gotoAndStop(i);
             app.renderer.render({container: sprite, target, clear: true});
             const drawn = cleared(app.renderer.extract.pixels(target).pixels);
-            pixi.push(drawn.length === gifFrames[i]?.length && drawn.every((value, j) => value === gifFrames[i][j]));
-        }
+            return drawn.length === gifFrames[i]?.length && drawn.every((value, j) => value === gifFrames[i][j]);
+        });
+        const sheet = await PIXI.Assets.load(`/hash/${name}.json`);
+        const pixi = asGif(new PIXI.AnimatedSprite(sheet.animations[name]));
+        // Its frames' names are the sheets' below too: gone from the cache first.
+        await PIXI.Assets.unload(`/hash/${name}.json`);
 
         // Spread over sheets: the first JSON loads the others, and the frames' textures are found by their names.
         await PIXI.Assets.load(`/several-hash/${name}-0.json`);
-        const several = new PIXI.AnimatedSprite(gifFrames.map((_, i) => PIXI.Texture.from(String(i + 1))));
-        several.anchor.set(0, 0);
-        const pixiSeveral = [];
-        for (let i = 0; i < several.totalFrames; ++i) {
-            several.gotoAndStop(i);
-            app.renderer.render({container: several, target, clear: true});
-            const drawn = cleared(app.renderer.extract.pixels(target).pixels);
-            pixiSeveral.push(drawn.length === gifFrames[i]?.length && drawn.every((value, j) => value === gifFrames[i][j]));
-        }
+        const pixiSeveral = asGif(new PIXI.AnimatedSprite(gifFrames.map((_, i) => PIXI.Texture.from(String(i + 1)))));
 
         const phaser = await new Promise((resolve) => new window.Phaser.Game({
             type: window.Phaser.CANVAS, width, height, banner: false, audio: {noAudio: true},
