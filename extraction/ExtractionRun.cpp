@@ -174,7 +174,11 @@ TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureS
     else
         pictures.emplace_back(name + atlas.Extension, write(0));
     const std::uint64_t size = sink.Put(pictures);
-    if (options.PictureWritten) options.PictureWritten(size);
+    // Each sheet told of, its atlases counted with the first.
+    std::uint64_t atlases = size;
+    for (const std::vector<std::uint8_t>& png : sheet->Pngs) atlases -= png.size();
+    for (std::size_t k = 0; k < count && options.PictureWritten; ++k)
+        options.PictureWritten(sheet->Pngs[k].size() + (k == 0 ? atlases : 0));
     return TRunOutcome{count, false};
 }
 

@@ -124,6 +124,11 @@ run -t -o "$work/dir" "$work/ball.bam"
 check "--transparent without png: status" "2: tirvane-cli: --transparent goes with --format png, gif or apng, or --sheet" \
     "$status: $(head -n 1 <<<"$err")"
 
+# Sheets within 64 a side: each of them counted.
+run --sheet --max-size 64 -o "$work/sheets" "$work/ball.bam"
+check "sheets within a size: each counted, each written" "2 sheets written to $work/sheets: ball-0.json ball-0.png ball-1.json ball-1.png" \
+    "$out: $(ls "$work/sheets" | paste -sd' ')"
+
 # PNG: the same rules of a run. A failed write keeps the earlier picture whole.
 run -f png -o "$work/png" "$work/ball.bam"
 check "png: the line" "$frames pictures written to $work/png" "$out"
