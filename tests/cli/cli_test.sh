@@ -126,7 +126,7 @@ check "--transparent without png: status" "2: tirvane-cli: --transparent goes wi
 
 # Sheets within 64 a side: each of them counted.
 run --sheet --max-size 64 -o "$work/sheets" "$work/ball.bam"
-check "sheets within a size: each counted, each written" "2 sheets written to $work/sheets: ball-0.json ball-0.png ball-1.json ball-1.png" \
+check "sheets within a size: each counted, each written" "1 of 1 files extracted: 2 sheets written to $work/sheets: ball-0.json ball-0.png ball-1.json ball-1.png" \
     "$out: $(ls "$work/sheets" | paste -sd' ')"
 
 # PNG: the same rules of a run. A failed write keeps the earlier picture whole.
