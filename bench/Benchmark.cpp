@@ -512,8 +512,8 @@ void MeasurePacking(const std::string& cli, const fs::path& work)
         const double frames = BestRunSeconds({cli, "-q", "-f", "png", "-t", "-o", png.string(), input}, png, 3);
         const double withRows = sheet - tightSeconds + rowsSeconds;
         std::printf("%-8u %9.1f %9.1f %10.1f %10.1f %10.1f %10.1f %10.1f %7.2f\n", count, occupancy(rows),
-                    occupancy(tight), rowsSeconds * 1e3, tightSeconds * 1e3, sheet * 1e3, withRows * 1e3,
-                    frames * 1e3, sheet / withRows);
+                    occupancy(tight), rowsSeconds * 1e3, tightSeconds * 1e3, sheet * 1e3, withRows * 1e3, frames * 1e3,
+                    sheet / withRows);
     }
     fs::remove_all(sheets);
     fs::remove_all(png);
