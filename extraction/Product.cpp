@@ -171,11 +171,8 @@ std::string ProductTableJson()
                            {"compressed", info.Compressed}});
     TJson atlases = TJson::array();
     for (const TAtlasInfo& info : Atlases)
-        atlases.push_back({{"name", info.Name},
-                           {"title", info.Title},
-                           {"extension", info.Extension},
-                           {"mime", info.Mime},
-                           {"severalSheets", info.Sheets != TSheetsInAtlas::One}});
+        atlases.push_back(
+            {{"name", info.Name}, {"title", info.Title}, {"extension", info.Extension}, {"mime", info.Mime}});
     TJson layouts = TJson::array();
     for (const TArrangementInfo& info : Arrangements) layouts.push_back({{"name", info.Name}, {"title", info.Title}});
     const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
