@@ -478,7 +478,7 @@ std::string MixedSizesInput(const fs::path& work, unsigned count, TSheetSizes& s
         sizes.emplace_back(width, height);
     }
     const std::vector<std::uint8_t> bytes = MakeBamFile(description);
-    const std::string path = (work / ("mixed-" + std::to_string(count) + ".bam")).string();
+    std::string path = (work / ("mixed-" + std::to_string(count) + ".bam")).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;

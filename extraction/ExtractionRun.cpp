@@ -163,6 +163,7 @@ TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureS
     const TAtlasInfo& atlas = AtlasInfo(format);
     const std::size_t count = sheet->Pngs.size();
     std::vector<TPicture> pictures;
+    pictures.reserve(2 * count);
     for (std::size_t k = 0; k < count; ++k)
         pictures.emplace_back(SheetName(name, k, count) + FormatInfo(options.Product.Format).Extension, sheet->Pngs[k]);
     const auto write = [&](std::size_t k) {

@@ -87,6 +87,7 @@ std::uint64_t TFileSink::Put(const std::vector<TPicture>& pictures)
     // Each written whole before the first is put in place, and each name
     // found good before the first is written.
     std::vector<std::string> paths;
+    paths.reserve(pictures.size());
     for (const TPicture& picture : pictures) paths.push_back(PathOfPicture(picture.Name));
     std::list<TTemporaryFile> written;
     std::uint64_t size = 0;
