@@ -10,6 +10,7 @@ Usage: godot_test.py CLI MAKEBAM DRAW_SCRIPT"""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -48,6 +49,20 @@ def run(*args, **options):
     return subprocess.run([str(a) for a in args], capture_output=True, text=True, **options)
 
 
+def run_godot(*args, env):
+    """Godot under Xvfb, in a process group of its own: past two minutes the
+    whole group is killed, Godot and Xvfb too, not xvfb-run alone."""
+    process = subprocess.Popen([str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               env=env, start_new_session=True)
+    try:
+        out, err = process.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        out, err = process.communicate()
+        err += "\nstill running after 120 s: killed"
+    return subprocess.CompletedProcess(process.args, process.returncode, out, err)
+
+
 def gif_frames(path):
     """Every frame as Pillow composes it, over the engine's clear colour."""
     frames = []
@@ -82,13 +97,13 @@ environment = {**os.environ, "HOME": str(work), "XDG_DATA_HOME": str(work / "dat
                "XDG_CONFIG_HOME": str(work / "config"), "XDG_CACHE_HOME": str(work / "cache"), "LC_ALL": "C.UTF-8"}
 godot = ["xvfb-run", "-a", "godot3", "--audio-driver", "Dummy", "--path", project]
 # The editor imports the sheets, then quits; Godot 3.2 may crash on its way out, after the import.
-imported = run(*godot, "--editor", "--quit", env=environment, timeout=120)
+imported = run_godot(*godot, "--editor", "--quit", env=environment)
 sheets = list(project.glob("*/*.png"))
 stex = list((project / ".import").glob("*.stex")) if (project / ".import").exists() else []
 check("Godot 3 imports every sheet, several of some", (len(sheets), True), (len(stex), len(sheets) > len(CASES) + 1))
 (work / "drawn").mkdir()
 resources = [f"res://{case}/steps.tres" for case in CASES]
-drawn = run(*godot, "-s", "draw_frames.gd", "--", work / "drawn", *resources, env=environment, timeout=120)
+drawn = run_godot(*godot, "-s", "draw_frames.gd", "--", work / "drawn", *resources, env=environment)
 if drawn.returncode != 0 or len(stex) != len(sheets):
     print(imported.stdout[-2000:], imported.stderr[-2000:], drawn.stdout[-2000:], drawn.stderr[-2000:], sep="\n")
 
