@@ -174,7 +174,7 @@ struct TParser {
     TRequest request;
     std::string outputDirectory;
     // The numbers as written: one that is none is refused in the core's words.
-    std::optional<std::string> jobs, padding, fps, extrude, columns, maxSize;
+    std::optional<std::string> jobs, padding, fps, extrude, columns, maxSize, scale;
     // What the manual page and the completion say beside the help, in the help's order.
     std::vector<std::pair<const CLI::Option*, TDocumentedOption>> documented;
 
@@ -283,6 +283,13 @@ struct TParser {
                 "sheet, the first naming the others); the Aseprite atlas names one\npicture, so such a file gets a "
                 "failure line instead.",
             "-W '1024 2048 4096'");
+        Document(
+            app.add_option("--scale", scale, "each pixel a block of N x N, for every picture, " + RangeText(ScaleRange))
+                ->option_text("N"),
+            "each pixel drawn as a block of N x N pixels (nearest neighbour), " + RangeText(ScaleRange) +
+                ", for\nframes, sheets and animations alike: a sheet's padding and extruded edges\nare "
+                "counted in its own pixels, and so is every number of its atlas.",
+            "-W '1 2 3 4'");
         Document(app.add_option("--fps", fps, FpsHelp())->option_text("N"), FpsManual(), "-W '5 10 15 25 30'");
         Document(app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary"),
                  "no progress and no summary.");
@@ -305,6 +312,7 @@ struct TParser {
         if (extrude) request.Extrude = Number(*extrude);
         if (columns) request.Columns = Number(*columns);
         if (maxSize) request.MaxSize = Number(*maxSize);
+        if (scale) request.Scale = Number(*scale);
         settings.product = CheckedProduct(request);
         if (jobs) settings.jobs = CheckedWhole(Number(*jobs), JobsRange, "--jobs");
         settings.outputDirectory =

@@ -20,14 +20,19 @@
 
 namespace {
 
-// The picture's whole file: for a bitmap the frame's own buffer, for a PNG
-// file `png`.
-std::span<const std::uint8_t> EncodePicture(TPixelBuffer& pixels, const TRgbPalette& palette, const TProduct& product,
-                                            std::vector<std::uint8_t>& png)
+// The picture's whole file: for a bitmap the frame's own buffer, or its
+// rows scaled as they are written, for a PNG file `png`.
+TPicture EncodePicture(std::string name, TPixelBuffer& pixels, const TRgbPalette& palette, const TProduct& product,
+                       std::vector<std::uint8_t>& png)
 {
     switch (product.Format) {
-    case TPictureFormat::Bitmap: return EncodeBitmap(pixels);
-    case TPictureFormat::Png: png = EncodeFramePng(pixels, palette, product.TransparentRuns); return png;
+    case TPictureFormat::Bitmap:
+        if (product.Scale == 1) return {std::move(name), EncodeBitmap(pixels)};
+        return {std::move(name),
+                [&pixels, &product](TByteOutput& out) { WriteScaledBitmap(pixels, product.Scale, out); }};
+    case TPictureFormat::Png:
+        png = EncodeFramePng(pixels, palette, product.TransparentRuns, product.Scale);
+        return {std::move(name), png};
     case TPictureFormat::Gif:
     case TPictureFormat::AnimatedPng: break;
     }
@@ -70,6 +75,8 @@ bool WriteAnimation(TAnimationFrames& frames, const TRunOptions& options, TByteO
     TAnimationCanvas canvas = frames.Canvas();
     canvas.TransparentIndex0 = options.Product.TransparentRuns;
     canvas.TicksPerSecond = options.Product.Fps;
+    canvas.Scale = options.Product.Scale;
+    RequireScaledInRange("the animation's canvas", canvas.Width, canvas.Height, canvas.Scale);
     const std::unique_ptr<TAnimationWriter> writer = AnimationWriter(options.Product.Format, canvas, out);
     for (unsigned n = 1; n <= frames.Count(); ++n) {
         if (StopRequested(options)) return false;
@@ -94,17 +101,21 @@ public:
     {
         if (!product.Canvas) return;
         canvas_ = CanvasOf(input, header);
+        RequireScaledInRange("the animation's canvas", canvas_.Width, canvas_.Height, product.Scale);
         if (product.Format != TPictureFormat::Bitmap) canvasBuffer_.KeepIndices();
         canvasBuffer_.Resize(static_cast<std::uint16_t>(canvas_.Width), static_cast<std::uint16_t>(canvas_.Height));
     }
 
-    // The picture's whole file, valid until the next.
-    std::span<const std::uint8_t> Encode(TPixelBuffer& frame)
+    // The picture of a frame, valid until the next.
+    TPicture Encode(std::string name, TPixelBuffer& frame)
     {
-        if (!product_.Canvas) return EncodePicture(frame, colours_, product_, png_);
+        if (!product_.Canvas) {
+            RequireScaledInRange("a frame", frame.Width(), frame.Height(), product_.Scale);
+            return EncodePicture(std::move(name), frame, colours_, product_, png_);
+        }
         const TRectangle place = PlaceOnCanvas(canvas_, frame.Width(), frame.Height());
         DrawOnCanvas(frame, place.X, place.Y, canvasBuffer_);
-        return EncodePicture(canvasBuffer_, colours_, product_, png_);
+        return EncodePicture(std::move(name), canvasBuffer_, colours_, product_, png_);
     }
 
 private:
@@ -129,10 +140,10 @@ TRunOutcome WriteFrames(TCheckedFile& input, const TBamHeader& header, const TBa
             outcome.Stopped = true;
             break;
         }
-        const auto bytes = pictures.Encode(frames.Next());
-        sink.Put({{InFolder(folder, FramePictureName(frameNumber, product.Format)), bytes}});
+        const std::uint64_t size =
+            sink.Put({pictures.Encode(InFolder(folder, FramePictureName(frameNumber, product.Format)), frames.Next())});
         ++outcome.Pictures;
-        if (options.PictureWritten) options.PictureWritten(bytes.size());
+        if (options.PictureWritten) options.PictureWritten(size);
     }
     return outcome;
 }

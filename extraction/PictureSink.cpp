@@ -59,18 +59,6 @@ private:
     std::uint64_t written_ = 0;
 };
 
-class TMemoryOutput : public TByteOutput {
-public:
-    explicit TMemoryOutput(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(std::span<const std::uint8_t> bytes) override
-    {
-        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    }
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-};
-
 // The picture's bytes, or what it writes, into the output.
 void WritePicture(const TPicture& picture, TByteOutput& out)
 {
@@ -116,7 +104,7 @@ std::uint64_t TMemorySink::Put(const std::vector<TPicture>& pictures)
     std::uint64_t size = 0;
     for (const TPicture& picture : pictures) {
         std::vector<std::uint8_t>& bytes = made.emplace_back(picture.Name, std::vector<std::uint8_t>()).second;
-        TMemoryOutput out(bytes);
+        TVectorOutput out(bytes);
         WritePicture(picture, out);
         size += bytes.size();
     }
@@ -127,7 +115,7 @@ std::uint64_t TMemorySink::Put(const std::vector<TPicture>& pictures)
 std::optional<std::uint64_t> TMemorySink::Stream(const std::string& name, const TMakePicture& make)
 {
     std::vector<std::uint8_t> bytes;
-    TMemoryOutput out(bytes);
+    TVectorOutput out(bytes);
     if (!make(out)) return std::nullopt;
     const std::uint64_t size = bytes.size();
     pictures_.emplace_back(name, std::move(bytes));

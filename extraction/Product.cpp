@@ -90,6 +90,8 @@ TProduct CheckedProduct(const TRequest& request)
         throw EUsage("--canvas goes with the frames' formats, " + FormatNames(TProductKind::Frames, "or") +
                      ": a sheet's atlas and an animation place each frame on the canvas already");
     product.Canvas = request.Canvas;
+    if (request.Scale && product.Kind == TProductKind::Listing) throw EUsage("--scale and --list do not go together");
+    if (request.Scale) product.Scale = CheckedWhole(*request.Scale, ScaleRange, "--scale");
     if (request.Transparent && !FormatInfo(product.Format).SeeThrough)
         throw EUsage("--transparent goes with --format " + SeeThroughNames() + ", or --sheet");
     // Sheets are made for engines, which want no black box around a sprite.
@@ -192,6 +194,7 @@ std::string ProductTableJson()
                          {"padding", RangeJson(PaddingRange)},
                          {"extrude", RangeJson(ExtrudeRange)},
                          {"columns", RangeJson(ColumnsRange)},
+                         {"scale", RangeJson(ScaleRange)},
                          {"frameNumbers", RangeJson(FrameNumbers)}};
     return table.dump();
 }

@@ -23,6 +23,8 @@ constexpr std::uint32_t MostSheetSide = 16384;  // what current graphics process
 constexpr TRange ColumnsRange{1, MostSheetSide, 0};
 // A sheet's longest side, as a target takes textures: frames beyond it go on further sheets.
 constexpr TRange MaxSizeRange{64, MostSheetSide, MostSheetSide};
+// Each pixel drawn as a block of N x N, as pixel art is shared and imported.
+constexpr TRange ScaleRange{1, 8, 1};
 constexpr const char* SheetNoun = "sheet";  // of one sheet with its atlas, as a count names it
 
 // The choices as the user made them, unchecked; a choice not made is empty.
@@ -42,6 +44,7 @@ struct TRequest {
     std::string Layout;   // of a sheet: "packed", "grid" or "strip"
     std::optional<double> Columns;
     std::optional<double> MaxSize;
+    std::optional<double> Scale;
 };
 
 enum class TProductKind { Frames, Sheet, Listing, Animation };
@@ -142,6 +145,7 @@ struct TProduct {
     TSheetArrangement Arrangement = TSheetArrangement::Packed;
     std::uint32_t Columns = ColumnsRange.Default;  // of a grid
     std::uint32_t MaxSize = MaxSizeRange.Default;  // of a sheet's sides
+    std::uint32_t Scale = ScaleRange.Default;      // of every picture but the window's bitmaps
 };
 
 // Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.

@@ -1,9 +1,9 @@
 #include "SpriteSheet.h"
 
 #include "Failures.h"
-#include "bam/AnimationFrames.h"
 #include "formats/Atlas.h"
 #include "formats/PngEncoder.h"
+#include "formats/Scaling.h"
 #include "system/NameRules.h"
 
 #include <algorithm>
@@ -16,11 +16,19 @@
 
 namespace {
 
-// A frame of no pixels is one pixel of index 0 on the sheet.
-std::pair<std::uint32_t, std::uint32_t> SheetSize(const TBamFrameEntry& entry)
+// A frame of no pixels is one pixel of index 0 on the sheet; each pixel is a block of scale x scale.
+std::pair<std::uint32_t, std::uint32_t> SheetSize(const TBamFrameEntry& entry, std::uint32_t scale)
 {
-    if (std::uint32_t{entry.Width} * entry.Height == 0) return {1, 1};
-    return {entry.Width, entry.Height};
+    if (std::uint32_t{entry.Width} * entry.Height == 0) return {scale, scale};
+    return {entry.Width * scale, entry.Height * scale};
+}
+
+// Where a side of `side` lies in one of `room`, both scaled: where the
+// animation shows it, scaled, which for an odd difference is not the middle
+// of the scaled room.
+std::uint32_t Centred(std::uint32_t room, std::uint32_t side, std::uint32_t scale)
+{
+    return (room - side) / scale / 2 * scale;
 }
 
 // The frame's indices, one a pixel, the top row first.
@@ -37,12 +45,22 @@ struct TSheetFrames {
     std::vector<std::size_t> RectangleOf;   // each frame's rectangle
     std::vector<std::size_t> FirstFrameOf;  // each rectangle's first frame, which draws it
 
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> Sizes() const
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Sizes(std::uint32_t scale) const
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
         sizes.reserve(FirstFrameOf.size());
-        for (const std::size_t frame : FirstFrameOf) sizes.push_back(SheetSize(Entries[frame]));
+        for (const std::size_t frame : FirstFrameOf) sizes.push_back(SheetSize(Entries[frame], scale));
         return sizes;
+    }
+    // The animation's canvas, the box of its largest frames, 1 x 1 at least, scaled.
+    std::pair<std::uint32_t, std::uint32_t> Canvas(std::uint32_t scale) const
+    {
+        std::uint32_t width = 1, height = 1;
+        for (const TBamFrameEntry& entry : Entries) {
+            width = std::max<std::uint32_t>(width, entry.Width);
+            height = std::max<std::uint32_t>(height, entry.Height);
+        }
+        return {width * scale, height * scale};
     }
 };
 
@@ -57,7 +75,7 @@ std::optional<TSheetFrames> FindFramesAlike(TCheckedFile& input, const TBamHeade
         if (stopRequested()) return std::nullopt;
         const TBamFrameEntry entry = ReadFrameEntry(input, header, number);
         DecodeFrame(input, entry, palette, buffer);
-        const auto [width, height] = SheetSize(entry);
+        const auto [width, height] = SheetSize(entry, 1);
         const auto look = std::make_tuple(width, height, std::hash<std::string_view>{}(IndicesOf(buffer)));
         const auto [rectangle, added] = rectangleByLook.emplace(look, frames.FirstFrameOf.size());
         if (added) frames.FirstFrameOf.push_back(frames.Entries.size());
@@ -98,17 +116,19 @@ void DrawRing(std::vector<std::uint8_t>& sheet, std::uint32_t sheetWidth, const 
 }
 
 // The second reading, of the frames on sheet `on`: each rectangle drawn by
-// its first frame; every other frame of it compared with what is drawn.
-// Returns the frames that differ after all (their hashes met by chance, or
-// the file changed), and the highest index drawn; nothing when a stop came
-// first.
+// its first frame, scaled; every other frame of it compared with what is
+// drawn. Returns the frames that differ after all (their hashes met by
+// chance, or the file changed), and the highest index drawn; nothing when a
+// stop came first.
 std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TBamPalette& palette,
                                                    const TSheetFrames& frames, const TSheetBook& book, std::size_t on,
-                                                   std::uint32_t extrude, std::vector<std::uint8_t>& sheet,
+                                                   const TProduct& product, std::vector<std::uint8_t>& sheet,
                                                    TPixelBuffer& buffer, std::uint8_t& highest,
                                                    const std::function<bool()>& stopRequested)
 {
     const TSheetLayout& layout = book.Sheets[on];
+    const std::uint32_t scale = product.Scale;
+    std::vector<std::uint8_t> scaledRow;
     std::vector<std::size_t> differing;
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
         if (book.SheetOf[frames.RectangleOf[frame]] != on) continue;
@@ -117,15 +137,21 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
         const std::string_view indices = IndicesOf(buffer);
         const std::size_t rectangle = frames.RectangleOf[frame];
         const TSheetPlace& place = layout.Places[rectangle];
-        const auto [width, height] = SheetSize(frames.Entries[frame]);
+        const auto [width, height] = SheetSize(frames.Entries[frame], scale);
         // A cell's frame lies where the canvas puts it; a packed one fills its rectangle.
-        const TRectangle drawn{place.X + (place.Width - width) / 2, place.Y + (place.Height - height) / 2, width,
-                               height};
+        const TRectangle drawn{place.X + Centred(place.Width, width, scale),
+                               place.Y + Centred(place.Height, height, scale), width, height};
         const bool draws = frames.FirstFrameOf[rectangle] == frame;
         bool alike = true;
+        scaledRow.resize(drawn.Width);
         for (std::uint32_t row = 0; row < drawn.Height; ++row) {
             std::uint8_t* to = sheet.data() + (std::size_t{drawn.Y} + row) * layout.Width + drawn.X;
-            const char* from = indices.data() + std::size_t{row} * drawn.Width;
+            const auto* from = reinterpret_cast<const std::uint8_t*>(indices.data()) +
+                               std::size_t{row / scale} * (drawn.Width / scale);
+            if (scale > 1) {
+                ScaleRow<1>(from, drawn.Width / scale, scale, scaledRow.data());
+                from = scaledRow.data();
+            }
             if (draws)
                 std::memcpy(to, from, drawn.Width);
             else
@@ -133,7 +159,7 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
         }
         if (!alike) differing.push_back(frame);
         if (!draws) continue;
-        DrawRing(sheet, layout.Width, place, extrude);
+        DrawRing(sheet, layout.Width, place, product.Extrude);
         for (const char index : indices) highest = std::max(highest, static_cast<std::uint8_t>(index));
     }
     return differing;
@@ -150,16 +176,13 @@ TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheet
                                 sheet + AtlasInfo(product.Atlas).Extension, book.Sheets[k].Width,
                                 book.Sheets[k].Height});
     }
-    for (const TBamFrameEntry& entry : frames.Entries) {
-        atlas.CanvasWidth = std::max<std::uint32_t>(atlas.CanvasWidth, entry.Width);
-        atlas.CanvasHeight = std::max<std::uint32_t>(atlas.CanvasHeight, entry.Height);
-    }
+    std::tie(atlas.CanvasWidth, atlas.CanvasHeight) = frames.Canvas(product.Scale);
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
         const std::size_t rectangle = frames.RectangleOf[frame], sheet = book.SheetOf[rectangle];
         const TSheetPlace& place = book.Sheets[sheet].Places[rectangle];
         atlas.Frames.push_back({place,
-                                {(atlas.CanvasWidth - place.Width) / 2, (atlas.CanvasHeight - place.Height) / 2,
-                                 place.Width, place.Height},
+                                {Centred(atlas.CanvasWidth, place.Width, product.Scale),
+                                 Centred(atlas.CanvasHeight, place.Height, product.Scale), place.Width, place.Height},
                                 sheet});
     }
     return atlas;
@@ -203,12 +226,13 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
         packed ? FindFramesAlike(input, header, palette, buffer, stopRequested) : EveryFrameAlone(input, header);
     if (!found) return std::nullopt;
     TSheetFrames& frames = *found;
-    const TAnimationCanvas canvas = packed ? TAnimationCanvas{} : CanvasOf(input, header);
+    const auto [canvasWidth, canvasHeight] = frames.Canvas(product.Scale);
 
     for (;;) {
         const TSheetBook book =
-            packed ? LayOutSheets(frames.Sizes(), product.Padding, product.Extrude, product.PowerOfTwo, product.MaxSize)
-                   : LayOutGridSheets(frames.Entries.size(), canvas.Width, canvas.Height, product.Columns,
+            packed ? LayOutSheets(frames.Sizes(product.Scale), product.Padding, product.Extrude, product.PowerOfTwo,
+                                  product.MaxSize)
+                   : LayOutGridSheets(frames.Entries.size(), canvasWidth, canvasHeight, product.Columns,
                                       product.Padding, product.Extrude, product.PowerOfTwo, product.MaxSize,
                                       product.Arrangement == TSheetArrangement::Strip);
         RequireAtlasOfSheets(book.Sheets.size(), product);
@@ -219,7 +243,7 @@ std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::stri
             std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
             std::uint8_t highest = 0;
             const auto differs =
-                DrawFrames(input, palette, frames, book, on, product.Extrude, sheet, buffer, highest, stopRequested);
+                DrawFrames(input, palette, frames, book, on, product, sheet, buffer, highest, stopRequested);
             if (!differs) return std::nullopt;
             differing.insert(differing.end(), differs->begin(), differs->end());
             if (!differing.empty()) continue;

@@ -49,7 +49,8 @@ private:
 
 TAnimatedPngWriter::TAnimatedPngWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canvas_(canvas), out_(out)
 {
-    PutPngHeader(out_.Bytes(), canvas.Width, canvas.Height, FirstColours(canvas.Colours, 256),
+    const TRectangle screen = canvas.Scaled({0, 0, canvas.Width, canvas.Height});
+    PutPngHeader(out_.Bytes(), screen.Width, screen.Height, FirstColours(canvas.Colours, 256),
                  canvas.TransparentIndex0);
     std::vector<std::uint8_t> animation;
     PutBigEndian32(animation, canvas.FrameCount);
@@ -67,7 +68,8 @@ void TAnimatedPngWriter::Add(const TCanvasFrame& frame, std::uint32_t ticks)
     // too (blend source).
     std::vector<std::uint8_t> control;
     PutBigEndian32(control, sequence_++);
-    for (const std::uint32_t value : {place.Width, place.Height, place.X, place.Y}) PutBigEndian32(control, value);
+    const TRectangle scaled = canvas_.Scaled(place);
+    for (const std::uint32_t value : {scaled.Width, scaled.Height, scaled.X, scaled.Y}) PutBigEndian32(control, value);
     const auto delay = static_cast<std::uint16_t>(std::min<std::uint32_t>(ticks, 65535));
     const auto unit = static_cast<std::uint16_t>(canvas_.TicksPerSecond);
     control.insert(control.end(), {static_cast<std::uint8_t>(delay >> 8), static_cast<std::uint8_t>(delay),
@@ -76,13 +78,14 @@ void TAnimatedPngWriter::Add(const TCanvasFrame& frame, std::uint32_t ticks)
 
     TImageDataChunks chunks(out_, any_ ? &sequence_ : nullptr);
     TDeflateStream deflate(chunks);
-    const std::size_t line = std::size_t{place.Width} + 1;
+    const std::size_t line = std::size_t{scaled.Width} + 1;
+    TScaledRows rows(frame, place, canvas_.Scale);
     rows_.clear();
-    for (std::uint32_t y = place.Y; y < place.Bottom(); ++y) {
+    for (std::uint32_t y = 0; y < scaled.Height; ++y) {
         rows_.resize(rows_.size() + line);
         std::uint8_t* row = rows_.data() + rows_.size() - line;
         row[0] = 0;  // no filter: filtering indices makes nothing smaller
-        frame.CopyRow(y, place.X, place.Width, row + 1);
+        std::copy_n(rows.Row(y), scaled.Width, row + 1);
         if (rows_.size() >= TBufferedOutput::Piece) {
             deflate.Write(rows_);
             rows_.clear();

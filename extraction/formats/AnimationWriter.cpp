@@ -1,5 +1,7 @@
 #include "AnimationWriter.h"
 
+#include "Scaling.h"
+
 #include <cstring>
 
 void TCanvasFrame::CopyRow(std::uint32_t y, std::uint32_t x, std::uint32_t width, std::uint8_t* row) const
@@ -9,6 +11,22 @@ void TCanvasFrame::CopyRow(std::uint32_t y, std::uint32_t x, std::uint32_t width
     const std::uint32_t from = std::max(x, Place.X), to = std::min(x + width, Place.Right());
     if (from < to)
         std::memcpy(row + (from - x), Indices + std::size_t{y - Place.Y} * Place.Width + (from - Place.X), to - from);
+}
+
+TScaledRows::TScaledRows(const TCanvasFrame& frame, const TRectangle& place, std::uint32_t scale)
+    : frame_(frame), place_(place), scale_(scale), row_(place.Width), scaled_(scale == 1 ? 0 : place.Width * scale)
+{
+}
+
+const std::uint8_t* TScaledRows::Row(std::uint32_t y)
+{
+    const std::uint32_t canvasRow = place_.Y + y / scale_;
+    if (canvasRow != made_) {
+        frame_.CopyRow(canvasRow, place_.X, place_.Width, row_.data());
+        if (scale_ > 1) ScaleRow<1>(row_.data(), place_.Width, scale_, scaled_.data());
+        made_ = canvasRow;
+    }
+    return scale_ == 1 ? row_.data() : scaled_.data();
 }
 
 void TKeptFrame::Keep(const TCanvasFrame& frame)

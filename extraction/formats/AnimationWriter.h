@@ -19,6 +19,14 @@ struct TAnimationCanvas {
     bool TransparentIndex0 = false;
     unsigned FrameCount = 1;
     std::uint32_t TicksPerSecond{};  // the unit of the frames' durations: the product's rate, which the caller gives
+    // Each pixel a block of Scale x Scale in the picture. Width, Height and
+    // every frame's place stay in the canvas's own pixels.
+    std::uint32_t Scale = 1;
+
+    TRectangle Scaled(const TRectangle& place) const
+    {
+        return {place.X * Scale, place.Y * Scale, place.Width * Scale, place.Height * Scale};
+    }
 };
 
 // A frame on the canvas: its indices fill Place, Place.Width a row, the top
@@ -35,6 +43,24 @@ struct TCanvasFrame {
     }
     // Canvas row y from x on, `width` pixels of it.
     void CopyRow(std::uint32_t y, std::uint32_t x, std::uint32_t width, std::uint8_t* row) const;
+};
+
+// The rows of a rectangle of a frame on the canvas, each pixel a block of
+// scale x scale: a row of the canvas at a time is held, not the rectangle.
+class TScaledRows {
+public:
+    TScaledRows(const TCanvasFrame& frame, const TRectangle& place, std::uint32_t scale);
+    // Row y of the scaled rectangle, from its top: place.Width * scale
+    // indices, valid until the next call.
+    const std::uint8_t* Row(std::uint32_t y);
+
+private:
+    const TCanvasFrame& frame_;
+    TRectangle place_;
+    std::uint32_t scale_;
+    std::uint32_t made_ = UINT32_MAX;  // the canvas row the rows hold
+    std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> scaled_;
 };
 
 // A copy of a frame, for a writer that needs it after the next one comes.

@@ -26,6 +26,19 @@ private:
     std::string& text_;
 };
 
+// Bytes appended to a vector.
+class TVectorOutput : public TByteOutput {
+public:
+    explicit TVectorOutput(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    void Write(std::span<const std::uint8_t> bytes) override
+    {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+};
+
 // Bytes appended freely and handed on in pieces of about Piece bytes: few
 // writes, and little memory.
 class TBufferedOutput {

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TRgbPalette& palette, bool transparentRuns)
+std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TRgbPalette& palette, bool transparentRuns,
+                                         std::uint32_t scale)
 {
     static constexpr std::uint8_t SeeThrough = 0;
     TIndexedPicture picture;
@@ -16,5 +17,6 @@ std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TRgbP
         const std::uint8_t highest = *std::max_element(indices, indices + buffer.Count());
         picture = {buffer.Width(), buffer.Height(), indices, FirstColours(palette, highest + 1u), transparentRuns};
     }
+    picture.Scale = scale;
     return EncodePng(picture);
 }

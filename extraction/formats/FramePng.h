@@ -16,4 +16,6 @@
 // The whole PNG file of a frame whose buffer kept its indices. A frame of no
 // pixels has no PNG form: it becomes one see-through pixel, so that the
 // numbering stays whole.
-std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TRgbPalette& palette, bool transparentRuns);
+// Each pixel is a block of scale x scale.
+std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TRgbPalette& palette, bool transparentRuns,
+                                         std::uint32_t scale = 1);

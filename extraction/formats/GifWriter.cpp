@@ -1,6 +1,7 @@
 #include "GifWriter.h"
 
 #include "Durations.h"
+#include "Failures.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,8 @@ namespace {
 constexpr std::uint8_t MinimumCodeSize = 8;  // 256 colours
 constexpr unsigned ClearCode = 1u << MinimumCodeSize;
 constexpr unsigned EndCode = ClearCode + 1;
-constexpr unsigned MostCodes = 4096;  // codes of 12 bits
+constexpr unsigned MostCodes = 4096;       // codes of 12 bits
+constexpr std::uint32_t MostSide = 65535;  // sides count in 16 bits
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
@@ -83,21 +85,21 @@ private:
     std::vector<std::uint16_t> codes_;
 };
 
-// The rectangle of the frame on its canvas, LZW-coded as an image's data,
-// a row of it composed at a time.
-void PutImageData(TBufferedOutput& out, const TCanvasFrame& frame, const TRectangle& place,
-                  std::vector<std::uint8_t>& row)
+// The rectangle of the frame on its canvas, each pixel a block of scale x
+// scale, LZW-coded as an image's data, a row of it composed at a time.
+void PutImageData(TBufferedOutput& out, const TCanvasFrame& frame, const TRectangle& place, std::uint32_t scale)
 {
-    row.resize(place.Width);
+    TScaledRows rows(frame, place, scale);
+    const std::uint32_t width = place.Width * scale;
     out.Bytes().push_back(MinimumCodeSize);
     TCodeWriter codes(out);
     TStringTable table;
     unsigned size = MinimumCodeSize + 1, last = EndCode;  // the last code given out
     codes.Put(ClearCode, size);
     int current = -1;
-    for (std::uint32_t y = place.Y; y < place.Bottom(); ++y) {
-        frame.CopyRow(y, place.X, place.Width, row.data());
-        for (std::uint32_t x = 0; x < place.Width; ++x) {
+    for (std::uint32_t y = 0; y < place.Height * scale; ++y) {
+        const std::uint8_t* row = rows.Row(y);
+        for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint8_t index = row[x];
             if (current < 0) {
                 current = index;
@@ -146,10 +148,15 @@ bool TurnsSeeThrough(const TCanvasFrame& frame, const TCanvasFrame& next)
 
 TGifWriter::TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canvas_(canvas), out_(out)
 {
+    const TRectangle screen = canvas.Scaled({0, 0, canvas.Width, canvas.Height});
+    if (std::max(screen.Width, screen.Height) > MostSide)
+        throw Exception("the animation's canvas scaled " + std::to_string(canvas.Scale) + " times would be " +
+                        std::to_string(screen.Width) + " x " + std::to_string(screen.Height) +
+                        " pixels, and a GIF's sides end at " + std::to_string(MostSide));
     std::vector<std::uint8_t>& bytes = out_.Bytes();
     bytes.insert(bytes.end(), {'G', 'I', 'F', '8', '9', 'a'});
-    Put16(bytes, canvas.Width);
-    Put16(bytes, canvas.Height);
+    Put16(bytes, screen.Width);
+    Put16(bytes, screen.Height);
     bytes.push_back(0xF7);  // a global colour table of 256 entries, 8 bits a primary
     bytes.push_back(0);     // the background colour: index 0
     bytes.push_back(0);     // no aspect ratio
@@ -210,12 +217,13 @@ void TGifWriter::Write(const TCanvasFrame& next)
     bytes.insert(bytes.end(), {0, 0});
     // Image descriptor: its place, no colour table of its own, not interlaced.
     bytes.push_back(0x2C);
-    Put16(bytes, place.X);
-    Put16(bytes, place.Y);
-    Put16(bytes, place.Width);
-    Put16(bytes, place.Height);
+    const TRectangle scaled = canvas_.Scaled(place);
+    Put16(bytes, scaled.X);
+    Put16(bytes, scaled.Y);
+    Put16(bytes, scaled.Width);
+    Put16(bytes, scaled.Height);
     bytes.push_back(0);
-    PutImageData(out_, pending, place, row_);
+    PutImageData(out_, pending, place, canvas_.Scale);
     out_.Spill();
     showing_ = !clearAfter;
     if (showing_) std::swap(shown_, pending_);  // the pending frame's memory serves the next

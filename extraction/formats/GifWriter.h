@@ -10,7 +10,8 @@
 
 class TGifWriter : public TAnimationWriter {
 public:
-    // With TransparentIndex0, index 0 is see-through.
+    // With TransparentIndex0, index 0 is see-through. Raises Exception for
+    // a scaled canvas wider or taller than a GIF can say.
     TGifWriter(const TAnimationCanvas& canvas, TByteOutput& out);
 
     // A frame is written once the next is known, which decides how it is
@@ -33,5 +34,4 @@ private:
     std::uint16_t pendingDelay_ = 0;
     std::uint64_t elapsedTicks_ = 0;
     bool any_ = false;
-    std::vector<std::uint8_t> row_;
 };

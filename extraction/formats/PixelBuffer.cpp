@@ -26,11 +26,20 @@ void Reserve(std::unique_ptr<std::uint8_t[]>& block, std::size_t& capacity, std:
 
 }
 
-std::uint32_t RowStride(std::uint16_t width) { return (3u * width + 3u) & ~3u; }
+std::uint32_t RowStride(std::uint32_t width) { return (3u * width + 3u) & ~3u; }
 
 void TPixelBuffer::RequireInRange(std::uint64_t pixelCount)
 {
     if (pixelCount * sizeof(TPixel) > MostPixelBytes) throw ERangeError();
+}
+
+void RequireScaledInRange(const char* what, std::uint32_t width, std::uint32_t height, std::uint32_t scale)
+{
+    const std::uint64_t scaledWidth = std::uint64_t{width} * scale, scaledHeight = std::uint64_t{height} * scale;
+    if (scaledWidth * scaledHeight * sizeof(TPixel) <= MostPixelBytes) return;
+    throw Exception(std::string(what) + " scaled " + std::to_string(scale) + " times would be " +
+                    std::to_string(scaledWidth) + " x " + std::to_string(scaledHeight) +
+                    " pixels: more than 2 GB at 3 bytes a pixel");
 }
 
 void TPixelBuffer::Resize(std::uint16_t width, std::uint16_t height)

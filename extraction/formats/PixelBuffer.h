@@ -18,7 +18,7 @@ struct TPixel {
 };
 
 // The length of a row in the bitmap file: each row is padded to a multiple of 4 bytes.
-std::uint32_t RowStride(std::uint16_t width);
+std::uint32_t RowStride(std::uint32_t width);
 
 class TPixelBuffer {
 public:
@@ -72,6 +72,11 @@ private:
     std::uint16_t height_ = 0;
     std::size_t stride_ = 0;
 };
+
+// Raises Exception, naming `what` ("a frame") and the scaled size, when a
+// picture of width x height pixels, each a block of scale x scale, would
+// take more than a frame may: a limit of the product, not of the file.
+void RequireScaledInRange(const char* what, std::uint32_t width, std::uint32_t height, std::uint32_t scale);
 
 // The frame drawn on a canvas of the canvas buffer's size, sized already,
 // with its top left corner at (x, y); every other pixel of the canvas black,

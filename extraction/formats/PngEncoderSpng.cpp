@@ -24,6 +24,18 @@ void Check(int result)
     if (result != 0) throw EOutOfMemory();
 }
 
+// Row by row, each made as it is encoded.
+void EncodeScaledRows(spng_ctx* png, const TIndexedPicture& picture)
+{
+    Check(spng_encode_image(png, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
+    std::vector<std::uint8_t> row(picture.ScaledWidth());
+    for (std::uint32_t y = 0; y < picture.ScaledHeight(); ++y) {
+        picture.ScaledRow(y, row.data());
+        const int result = spng_encode_row(png, row.data(), row.size());
+        if (result != SPNG_EOI) Check(result);
+    }
+}
+
 }
 
 std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture)
@@ -37,8 +49,8 @@ std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture)
     Check(spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE));
 
     spng_ihdr header{};
-    header.width = picture.Width;
-    header.height = picture.Height;
+    header.width = picture.ScaledWidth();
+    header.height = picture.ScaledHeight();
     header.bit_depth = 8;
     header.color_type = SPNG_COLOR_TYPE_INDEXED;
     Check(spng_set_ihdr(png, &header));
@@ -55,8 +67,12 @@ std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture)
         Check(spng_set_trns(png, &transparency));
     }
 
-    const std::size_t size = std::size_t{picture.Width} * picture.Height;
-    Check(spng_encode_image(png, picture.Indices, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
+    if (picture.Scale == 1) {
+        const std::size_t size = std::size_t{picture.Width} * picture.Height;
+        Check(spng_encode_image(png, picture.Indices, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
+    } else {
+        EncodeScaledRows(png, picture);
+    }
     std::size_t length = 0;
     int error = 0;
     const std::unique_ptr<std::uint8_t, decltype(&std::free)> bytes(

@@ -79,7 +79,7 @@ std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture)
     TComPtr<IPropertyBag2> options;
     Check(encoder->CreateNewFrame(&frame, &options));
     Check(frame->Initialize(options.get()));
-    Check(frame->SetSize(picture.Width, picture.Height));
+    Check(frame->SetSize(picture.ScaledWidth(), picture.ScaledHeight()));
     WICPixelFormatGUID format = GUID_WICPixelFormat8bppIndexed;
     Check(frame->SetPixelFormat(&format));
 
@@ -93,8 +93,17 @@ std::vector<std::uint8_t> EncodePng(const TIndexedPicture& picture)
     Check(palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size())));
     Check(frame->SetPalette(palette.get()));
 
-    const UINT size = picture.Width * picture.Height;
-    Check(frame->WritePixels(picture.Height, picture.Width, size, const_cast<BYTE*>(picture.Indices)));
+    if (picture.Scale == 1) {
+        const UINT size = picture.Width * picture.Height;
+        Check(frame->WritePixels(picture.Height, picture.Width, size, const_cast<BYTE*>(picture.Indices)));
+    } else {
+        // Row by row, each made as it is encoded.
+        std::vector<BYTE> row(picture.ScaledWidth());
+        for (std::uint32_t y = 0; y < picture.ScaledHeight(); ++y) {
+            picture.ScaledRow(y, row.data());
+            Check(frame->WritePixels(1, picture.ScaledWidth(), picture.ScaledWidth(), row.data()));
+        }
+    }
     Check(frame->Commit());
     Check(encoder->Commit());
     return StreamBytes(stream.get());

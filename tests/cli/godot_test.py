@@ -4,7 +4,8 @@ small project of our own and draws every frame of an AnimatedSprite from our
 --atlas godot3 resource under Xvfb (GLES2); each must be, pixel for pixel,
 the GIF's frame at that index as Pillow composes it. The frames differ in
 size by odd and even amounts, one has no pixels and two are alike; some
-sheets are spread over several (--max-size). Godot 3
+sheets are spread over several (--max-size), and the frames of a scaled one
+are the GIF's scaled by Pillow (nearest neighbour). Godot 3
 missing is a failure: it is what scripts/test installs.
 Usage: godot_test.py CLI MAKEBAM DRAW_SCRIPT"""
 import json
@@ -42,7 +43,9 @@ CASES = {
     "strip": ["--layout", "strip"],
     "several": ["--max-size", "64", "--padding", "40"],
     "grids": ["--layout", "grid", "--max-size", "64", "--padding", "30"],
+    "scaled": ["--scale", "3", "--extrude", "1"],
 }
+SCALED = 3  # the scaled case's, whose frames are the GIF's scaled by Pillow
 
 
 def run(*args, **options):
@@ -63,15 +66,16 @@ def run_godot(*args, env):
     return subprocess.CompletedProcess(process.args, process.returncode, out, err)
 
 
-def gif_frames(path):
-    """Every frame as Pillow composes it, over the engine's clear colour."""
+def gif_frames(path, scale):
+    """Every frame as Pillow composes it, over the engine's clear colour,
+    each pixel a block of scale x scale."""
     frames = []
     with Image.open(path) as image:
         for k in range(image.n_frames):
             image.seek(k)
             under = Image.new("RGBA", image.size, MAGENTA)
             under.alpha_composite(image.convert("RGBA"))
-            frames.append(list(under.getdata()))
+            frames.append(list(under.resize((image.width * scale, image.height * scale), Image.NEAREST).getdata()))
     return frames
 
 
@@ -107,8 +111,9 @@ drawn = run_godot(*godot, "-s", "draw_frames.gd", "--", work / "drawn", *resourc
 if drawn.returncode != 0 or len(stex) != len(sheets):
     print(imported.stdout[-2000:], imported.stderr[-2000:], drawn.stdout[-2000:], drawn.stderr[-2000:], sep="\n")
 
-gif = gif_frames(work / "steps.gif")
+gifs = {1: gif_frames(work / "steps.gif", 1), SCALED: gif_frames(work / "steps.gif", SCALED)}
 for case in CASES:
+    gif = gifs[SCALED if case == "scaled" else 1]
     told = json.loads((work / "drawn" / f"{case}.json").read_text()) if (work / "drawn" / f"{case}.json").exists() else {}
     check(f"{case}: one looping animation by its name at the rate, a frame for each",
           {"name": "steps", "frames": len(FRAMES), "speed": 12, "loop": True}, told)

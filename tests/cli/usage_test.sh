@@ -53,5 +53,7 @@ done <<'CASES'
 --sheet --layout grid --pot
 --max-size 1024
 --sheet --max-size 63
+--list --scale 2
+-f gif --scale 9
 CASES
 finish

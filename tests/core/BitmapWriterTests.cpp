@@ -9,7 +9,7 @@ namespace {
 
 // Pixel i of the buffer is (10 * i + 1, 10 * i + 2, 10 * i + 3): every byte of
 // the output tells where it came from.
-TBytes WrittenBitmap(std::uint16_t width, std::uint16_t height)
+TPixelBuffer Numbered(std::uint16_t width, std::uint16_t height)
 {
     TPixelBuffer buffer;
     buffer.Resize(width, height);
@@ -17,6 +17,12 @@ TBytes WrittenBitmap(std::uint16_t width, std::uint16_t height)
         std::uint8_t* pixel = buffer.Row(i / width) + 3 * (i % width);
         for (int b = 0; b < 3; ++b) pixel[b] = static_cast<std::uint8_t>(10 * i + b + 1);
     }
+    return buffer;
+}
+
+TBytes WrittenBitmap(std::uint16_t width, std::uint16_t height)
+{
+    TPixelBuffer buffer = Numbered(width, height);
     const std::span<const std::uint8_t> bitmap = EncodeBitmap(buffer);
     return TBytes(bitmap.begin(), bitmap.end());
 }
@@ -101,4 +107,15 @@ TEST(BitmapWriter, TheLargestFramesSizeFitsTheHeader)
     EXPECT_EQ(LittleEndian32(&header[2]), imageSize + 54);
 }
 
+}
+
+TEST(BitmapWriter, ScaledEachPixelIsABlockAndEachRowPadded)
+{
+    TBytes written;
+    TVectorOutput out(written);
+    WriteScaledBitmap(Numbered(3, 2), 2, out);
+    const TBitmapHeader header = MakeBitmapHeader(6, 4);
+    const TBytes pad(2, 0), top = Pixels({0, 0, 1, 1, 2, 2}), bottom = Pixels({3, 3, 4, 4, 5, 5});
+    EXPECT_EQ(written,
+              Concatenated({TBytes(header.begin(), header.end()), bottom, pad, bottom, pad, top, pad, top, pad}));
 }

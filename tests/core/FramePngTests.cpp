@@ -35,11 +35,12 @@ TBytes OneFrameFile(std::uint16_t width, std::uint16_t height, std::vector<TRgba
     return file;
 }
 
-TDecodedPng Extracted(const TBytes& file, bool transparent)
+TDecodedPng Extracted(const TBytes& file, bool transparent, std::uint32_t scale = 1)
 {
     TTemporaryDirectory directory;
     WriteBytes(directory / "input.bam", file);
-    const TRunOptions options = PngFrames(transparent);
+    TRunOptions options = PngFrames(transparent);
+    options.Product.Scale = scale;
     EXPECT_EQ(ExtractBamFrames(directory / "input.bam", directory / "out", options).Pictures, 1u);
     return DecodePng(ReadBytes(directory / "out/1.png"));
 }
@@ -68,5 +69,23 @@ TEST(FramePng, AFrameOfNoPixelsIsOneSeeThroughPixel)
         EXPECT_EQ(png.Width, 1u);
         EXPECT_EQ(png.Height, 1u);
         EXPECT_EQ(png.Pixels, (std::vector<TRgba>{{0, 0, 0, 0}}));
+    }
+}
+
+// Made a row at a time by each platform's encoder: every pixel a block.
+TEST(FramePng, ScaledEachPixelIsABlockOfScaleByScale)
+{
+    for (const std::uint32_t scale : {2u, 3u}) {
+        for (std::uint16_t width = 1; width <= 5; width += 2) {
+            std::vector<TRgba> pixels, expected;
+            const TBytes file = OneFrameFile(width, 3, pixels, true);
+            for (std::uint32_t y = 0; y < 3 * scale; ++y)
+                for (std::uint32_t x = 0; x < width * scale; ++x)
+                    expected.push_back(pixels[y / scale * width + x / scale]);
+            const TDecodedPng png = Extracted(file, true, scale);
+            EXPECT_EQ(png.Width, width * scale);
+            EXPECT_EQ(png.Height, 3 * scale);
+            EXPECT_EQ(png.Pixels, expected) << "width " << width << ", scale " << scale;
+        }
     }
 }
