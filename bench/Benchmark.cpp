@@ -418,6 +418,49 @@ void MeasureAnimationCosts(const std::string& cli, const fs::path& work)
     }
 }
 
+// Each product scaled 4 times against unscaled: it writes 16 times the
+// pixels, so at most 16 times the time; and the peak memory of scaled GIFs,
+// which grows by a row of the picture, not by the picture.
+void MeasureScale(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nScaled: tirvane-cli --scale 4 against --scale 1 (16 times the pixels), and the peak memory of\n"
+                "each scaled product.\n");
+    std::printf("%-8s %-10s %10s %10s %7s %14s\n", "file", "product", "x1 ms", "x4 ms", "ratio", "x4 peak MiB");
+    const fs::path out = work / "scaled";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+    } products[] = {{"bmp", {"-f", "bmp"}},
+                    {"png", {"-f", "png", "-t"}},
+                    {"gif", {"-f", "gif", "-t"}},
+                    {"apng", {"-f", "apng", "-t"}},
+                    {"sheet", {"--sheet", "-t"}}};
+    for (const char* name : {"typical", "large"}) {
+        const std::string input = (work / (std::string(name) + ".bam")).string();
+        for (const auto& product : products) {
+            const auto scaled = [&](const char* scale) {
+                std::vector<std::string> command = {cli, "-q", "--scale", scale, "-o", out.string()};
+                command.insert(command.end(), product.options.begin(), product.options.end());
+                command.push_back(input);
+                return command;
+            };
+            const double once = BestRunSeconds(scaled("1"), out, 3), four = BestRunSeconds(scaled("4"), out, 3);
+            std::printf("%-8s %-10s %10.1f %10.1f %7.2f %14.1f\n", name, product.name, once * 1e3, four * 1e3,
+                        four / once, PeakMiB(scaled("4"), work));
+            fs::remove_all(out);
+        }
+    }
+    const std::string turns =
+        AlternatingInput(work, "turns.bam", 3000, Stripes(400, 400, 1, 5, 3), Stripes(400, 400, 2, 5, 3));
+    for (const char* scale : {"4", "8"}) {
+        const std::vector<std::string> gif = {cli,       "-q",  "-f", "gif",        "-t",
+                                              "--scale", scale, "-o", out.string(), turns};
+        std::printf("3000 frames of 400 x 400 as a GIF scaled %s times: %.1f ms, peak %.1f MiB\n", scale,
+                    BestRunSeconds(gif, out, 1) * 1e3, PeakMiB(gif, work));
+        fs::remove_all(out);
+    }
+}
+
 // A sprite sheet of every frame against a PNG file of each, and the sheet's
 // memory against its own size.
 void MeasureSheet(const std::string& cli, const fs::path& work)
@@ -651,6 +694,7 @@ int main(int argc, char** argv)
         MeasureManyFrameAtlases(cli, work);
         MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
+        MeasureScale(cli, work);
         MeasureCollection(cli, work);
     }
     if (std::getenv("TIRVANE_BENCH_KEEP") == nullptr) fs::remove_all(work);

@@ -103,6 +103,7 @@ TRequest RequestOf(const nlohmann::json& asked, TProductKind kind)
     request.Layout = asked.value("layout", "");
     if (asked.contains("columns")) request.Columns = asked["columns"].get<double>();
     if (asked.contains("maxSize")) request.MaxSize = asked["maxSize"].get<double>();
+    if (asked.contains("scale")) request.Scale = asked["scale"].get<double>();
     return request;
 }
 
@@ -167,9 +168,9 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
 }
 
 // request: {"kind": "frames", "format", "transparent", "canvas", "folder", "first",
-// "last"}, {"kind": "sheet", "name", "transparent", "padding", "atlas", "layout", "columns", "maxSize",
-// "extrude", "pot", "fps"} or {"kind":
-// "animation", "name", "format", "transparent", "fps"}. Answers {"pictures":
+// "last", "scale"}, {"kind": "sheet", "name", "transparent", "padding", "atlas", "layout", "columns", "maxSize",
+// "extrude", "pot", "fps", "scale"} or {"kind":
+// "animation", "name", "format", "transparent", "fps", "scale"}. Answers {"pictures":
 // [{"name", "at", "size"}] of the pictures in order (1.bmp, ...; NAME.png and
 // its atlas; NAME.gif or NAME.png; or none), "error", "meaning"}, or
 // {"refused"}; another kind answers {"wrongType"}.

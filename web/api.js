@@ -3,19 +3,21 @@
 //   tirvane.products -> {formats: [{name, kind: "frames" | "animation", title,
 //     note, noun, extension, mime, seeThrough, compressed}], sheet: {format,
 //     noun, extension, mime, atlases, defaultAtlas, mostSide}, fps,
-//     padding, extrude, columns, frameNumbers}: the core's product table,
+//     padding, extrude, columns, scale, frameNumbers}: the core's product table,
 //     each limit as {least, most, default}; the sheet's layouts as
 //     sheet.layouts [{name, title}] and sheet.defaultLayout
-//   tirvane.extract(bytes, {format: "bmp" | "png", transparent, canvas, folder, first, last})
+//   tirvane.extract(bytes, {format: "bmp" | "png", transparent, canvas, folder, first, last, scale})
 //     -> {pictures: [{name, bytes}], error, meaning}: "1.bmp", ..., or
 //     "FOLDER/1.bmp", ...; frames first to last only, when given (first
 //     beyond the file's frames, or after last, is a RangeError); with
-//     canvas, each the animation's canvas, as tirvane-cli --canvas
+//     canvas, each the animation's canvas, as tirvane-cli --canvas; with
+//     scale N, each pixel a block of N x N, as tirvane-cli --scale, in
+//     extract, sheet and animate alike
 //   tirvane.list(bytes, {first, last}) -> the file's header, frames and error,
 //     as tirvane-cli --list --json says, and meaning
 //   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error, meaning}:
 //     the frame as RGBA, runs see-through, every step-th pixel of every step-th row
-//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps, layout, columns, maxSize})
+//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps, layout, columns, maxSize, scale})
 //     -> {pictures: [NAME.png, its atlas], png, atlas, json, error, meaning}:
 //     with maxSize, frames beyond one sheet go on further ones, pictures
 //     [NAME-0.png, NAME-1.png, ..., their atlases], png and atlas the first's;
@@ -23,7 +25,7 @@
 //     or "godot3" (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
 //     too when it is JSON; NAME may hold folders; see-through unless
 //     transparent is false, as tirvane-cli --sheet is unless --opaque
-//   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name})
+//   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name, scale})
 //     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
 //     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
 //   tirvane.layout(paths) -> {entries: [{path, folder, sheet}], error}: where
@@ -124,7 +126,7 @@ async function createTirvane() {
         extract(bytes, options) {
             const request = checked(options, {
                 format: "string", transparent: "boolean", canvas: "boolean", folder: "string", first: "number",
-                last: "number",
+                last: "number", scale: "number",
             });
             return withInput(bytes, () => answered(call("TirvaneMake", {kind: "frames", ...request})));
         },
@@ -148,7 +150,7 @@ async function createTirvane() {
             const request = checked(options, {
                 name: "string", transparent: "boolean", padding: "number",
                 atlas: "string", extrude: "number", pot: "boolean", fps: "number", layout: "string",
-                columns: "number", maxSize: "number",
+                columns: "number", maxSize: "number", scale: "number",
             });
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "sheet", ...request}));
@@ -163,7 +165,9 @@ async function createTirvane() {
         },
 
         animate(bytes, options) {
-            const request = checked(options, {format: "string", transparent: "boolean", fps: "number", name: "string"});
+            const request = checked(options, {
+                format: "string", transparent: "boolean", fps: "number", name: "string", scale: "number",
+            });
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "animation", ...request}));
                 return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error, meaning};

@@ -105,8 +105,8 @@ function offerChoices() {
     offerLayouts(document);
 }
 
-// The sheet's layouts and the grid's columns, from the product table; the
-// columns asked for only with a grid.
+// The sheet's layouts, the grid's columns and the scale, from the product
+// table; the columns asked for only with a grid.
 function offerLayouts(within) {
     const layout = $(".layout", within), columns = $(".columns", within);
     layout.replaceChildren(...products.sheet.layouts.map(({name, title}) => option(name, `${name}: ${title}`)));
@@ -114,6 +114,8 @@ function offerLayouts(within) {
     Object.assign(columns, {min: products.columns.least, max: products.columns.most, value: "", disabled: true});
     const {least, most} = products.sheet.maxSize;
     Object.assign($(".max-size", within), {min: least, max: most, value: "", placeholder: String(most)});
+    const scale = products.scale;
+    Object.assign($(".scale", within), {min: scale.least, max: scale.most, value: "", placeholder: String(scale.default)});
 }
 
 // A whole number in the field's range, or nothing: empty, or not one (then marked so).
@@ -537,10 +539,19 @@ function layoutChoices(within) {
     return {layout, ...(columns === undefined ? {} : {columns}), ...(maxSize === undefined ? {} : {maxSize})};
 }
 
-// A card's choices for its frames, its sheet and its animation.
+// The scale chosen within a card or the ZIP's settings, when a whole number
+// in range is given (else the table's).
+function scaleChoice(within) {
+    const scale = wholeIn($(".scale", within));
+    return scale === undefined ? {} : {scale};
+}
+
+// A card's choices for its frames, its sheet and its animation; the scale
+// sits with the sheet and the animations, and the frames' ZIP takes none.
 const cardChoices = (item) => ({transparent: $(".card-see-through", item.element).checked,
                                 fps: rateOf($(".card-rate", item.element)),
                                 canvas: $(".canvas", item.element).checked, ...layoutChoices(item.element)});
+const scaledCardChoices = (item) => ({...cardChoices(item), ...scaleChoice(item.element)});
 
 // ---- Downloads
 
@@ -769,12 +780,12 @@ async function makeSheet(button, item) {
     links.textContent = "";
     const atlas = products.sheet.atlases.find(({name}) => name === $(".atlas", item.element).value);
     const sheet = await making(button, "sprite sheet",
-                               () => maker.ask("sheet", {file: item.file, atlas: atlas.name, ...cardChoices(item)}));
+                               () => maker.ask("sheet", {file: item.file, atlas: atlas.name, ...scaledCardChoices(item)}));
     if (!sheet) return;
     if (cardFailed(item, sheet)) return;
     cardProblem(item, null);
     const several = sheet.pictures.length > 2;
-    const files = several ? [sheetsZip(sheet.pictures)] : sheet.pictures;
+    const files = several ? [sheetsZip(sheet.name, sheet.pictures)] : sheet.pictures;
     for (const {name, bytes} of files) {
         const link = document.createElement("a");
         const type = name.endsWith(".zip") ? "application/zip" : name.endsWith(".png") ? products.sheet.mime : atlas.mime;
@@ -786,21 +797,22 @@ async function makeSheet(button, item) {
     links.firstChild.focus();
 }
 
-// Several sheets and their atlases as one ZIP, named after the first
-// sheet's name less its "-0.png", the pictures stored.
-function sheetsZip(pictures) {
+// Several sheets and their atlases as one ZIP named after the sheets, the
+// pictures stored.
+function sheetsZip(name, pictures) {
     const parts = [];
     const zip = createZipWriter((bytes) => parts.push(bytes));
     for (const {name, bytes} of pictures) zip.add({name, bytes, crc: crc32(bytes), size: bytes.length, method: Stored});
     zip.finish();
-    return {name: `${pictures[0].name.replace(/-0\.png$/, "")}.zip`, bytes: joined(parts)};
+    return {name: `${name}.zip`, bytes: joined(parts)};
 }
 
 // One animated picture of the card's file, at its rate and see-through as chosen.
 async function animate(button, item) {
     const format = formatNamed(button.dataset.format);
     const made = await making(button, format.title,
-                              () => maker.ask("animate", {file: item.file, format: button.dataset.format, ...cardChoices(item)}));
+                              () => maker.ask("animate", {file: item.file, format: button.dataset.format,
+                                                           ...scaledCardChoices(item)}));
     if (!made || cardFailed(item, made)) return;
     cardProblem(item, null);
     download(made.name, made.bytes, format.mime);
@@ -838,7 +850,8 @@ async function downloadZip(button, items, name, card) {
     const files = items.map((item) => ({path: item.shownName, file: item.file}));
     const choices = card ? {choice: $(".card-zip-format", card.element).value, ...cardChoices(card)}
                          : {choice: $("#zip-format").value, transparent: $("#see-through").checked, fps: rate(),
-                            canvas: $("#canvas").checked, ...layoutChoices($("#download-all-settings"))};
+                            canvas: $("#canvas").checked, ...layoutChoices($("#download-all-settings")),
+                            ...scaleChoice($("#download-all-settings"))};
     if (button.getAttribute("aria-busy") !== "true") say("Making the ZIP…");
     const answer = await making(button, "the ZIP", () => makeZip(name, files, choices, zipProgress()));
     if (!answer) return;

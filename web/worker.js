@@ -47,13 +47,13 @@ function zipChoice(tirvane, choice) {
 // One file's pictures for the ZIP, named where the ZIP puts them, with the
 // failure that left it out or cut it short: {pictures, error, meaning}.
 function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options},
-                    {transparent, fps, canvas, layout, columns, maxSize}) {
+                    {transparent, fps, canvas, layout, columns, maxSize, scale}) {
     if (sheet) {
-        return tirvane.sheet(bytes,
-                             {name: entry.sheet ?? undefined, transparent, fps, layout, columns, maxSize, ...options});
+        return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, transparent, fps, layout, columns, maxSize, scale,
+                                     ...options});
     }
-    if (!animate) return tirvane.extract(bytes, {folder: entry.folder, canvas, ...options});
-    const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, ...options});
+    if (!animate) return tirvane.extract(bytes, {folder: entry.folder, canvas, scale, ...options});
+    const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, scale, ...options});
     const pictures = made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
     return {pictures, error: made.error, meaning: made.meaning};
 }
@@ -150,13 +150,17 @@ const requests = {
         recent.delete(card);
         return {};
     },
-    // A sprite sheet with its atlas for an engine, as tirvane-cli --sheet makes it.
-    sheet: async (tirvane, {file, atlas, transparent, fps, layout, columns, maxSize}) =>
-        tirvane.sheet(await bytesOf(file),
-                      {name: sheetName(tirvane, file), atlas, transparent, fps, layout, columns, maxSize}),
+    // A sprite sheet with its atlas for an engine, as tirvane-cli --sheet
+    // makes it, and the sheets' name, which several of them share: the
+    // file's, or "sheet" for a name that cannot be one.
+    sheet: async (tirvane, {file, atlas, transparent, fps, layout, columns, maxSize, scale}) => {
+        const name = sheetName(tirvane, file) ?? "sheet";
+        const made = tirvane.sheet(await bytesOf(file), {name, atlas, transparent, fps, layout, columns, maxSize, scale});
+        return {...made, name};
+    },
     // One animated picture, as tirvane-cli -f gif or -f apng makes it.
-    animate: async (tirvane, {file, format, transparent, fps}) =>
-        tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps}),
+    animate: async (tirvane, {file, format, transparent, fps, scale}) =>
+        tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps, scale}),
     // Where tirvane-cli would write each file's pictures: the core lays them
     // out from the paths as chosen. {entries, error}
     layout: async (tirvane, {paths}) => tirvane.layout(paths),

@@ -27,11 +27,12 @@ const pixels = (png) => reference.pixels(png, unzlibSync);
 
 // Whether every frame on its own canvas stays small enough to hold in
 // memory twice over: a damaged file's one huge frame would make every other
-// frame as large.
-function smallCanvases(tirvane, bytes) {
-    const {frames} = tirvane.list(bytes);
+// frame as large. Scaled, each pixel counts as its block, and only a file
+// read whole counts: a damaged one's listing stops short of its largest frames.
+function smallCanvases(tirvane, bytes, scale = 1) {
+    const {frames, error} = tirvane.list(bytes);
     const most = (side) => Math.max(1, ...frames.map((frame) => frame[side]));
-    return frames.length * most("width") * most("height") <= 1 << 22;
+    return (scale === 1 || error === null) && frames.length * most("width") * most("height") * scale * scale <= 1 << 22;
 }
 
 function compareFrames(tirvane, file, bytes) {
@@ -39,6 +40,10 @@ function compareFrames(tirvane, file, bytes) {
     if (smallCanvases(tirvane, bytes)) {
         cases.push(["bmp", false, ["--canvas"], {canvas: true}],
             ["png", true, ["-f", "png", "-t", "--canvas"], {canvas: true}]);
+    }
+    if (smallCanvases(tirvane, bytes, 3)) {
+        cases.push(["bmp", false, ["--scale", "2"], {scale: 2}],
+            ["png", true, ["-f", "png", "-t", "--canvas", "--scale", "3"], {canvas: true, scale: 3}]);
     }
     for (const [format, transparent, options, canvas] of cases) {
         const web = tirvane.extract(bytes, {format, transparent, ...canvas});
@@ -93,11 +98,13 @@ function compareSheet(tirvane, file, bytes) {
             if (!alike) differ(file, `${atlas}: ${picture} differs`);
         }
     }
-    // Cells: a grid in the columns asked, and a strip.
-    const cells = smallCanvases(tirvane, bytes) ? [["grid", "hash", ["--columns", "2"]], ["strip", "godot3", []]] : [];
-    for (const [layout, atlas, options] of cells) {
-        const columns = options.length > 0 ? {columns: 2} : {};
-        const web = tirvane.sheet(bytes, {name, layout, atlas, extrude: 1, ...columns});
+    // Cells: a grid in the columns asked, a strip, and a scaled grid.
+    const cells = [
+        ...smallCanvases(tirvane, bytes) ? [["grid", "hash", ["--columns", "2"], {columns: 2}], ["strip", "godot3", [], {}]] : [],
+        ...smallCanvases(tirvane, bytes, 2) ? [["grid", "hash", ["--scale", "2"], {scale: 2}]] : [],
+    ];
+    for (const [layout, atlas, options, asked] of cells) {
+        const web = tirvane.sheet(bytes, {name, layout, atlas, extrude: 1, ...asked});
         const cli = native(file, "--sheet", "--layout", layout, "--atlas", atlas, "--extrude", "1", ...options);
         const extension = atlas === "hash" ? ".json" : ".tres";
         const png = cli.files[`${name}.png`], text = cli.files[`${name}${extension}`];
@@ -108,12 +115,13 @@ function compareSheet(tirvane, file, bytes) {
 }
 
 // The GIF byte for byte, the animated PNG's failure alike (fflate compresses
-// it, not zlib, so its bytes differ).
+// it, not zlib, so its bytes differ); a small one scaled too.
 function compareAnimations(tirvane, file, bytes) {
     const name = basename(file).replace(/\.[^.]*$/, "");
-    for (const [format, extension] of [["gif", "gif"], ["apng", "png"]]) {
-        const web = tirvane.animate(bytes, {format, transparent: true, fps: 7, name});
-        const cli = native(file, "-f", format, "-t", "--fps", "7");
+    const scaled = smallCanvases(tirvane, bytes, 2) ? [["gif", "gif", 2]] : [];
+    for (const [format, extension, scale] of [["gif", "gif", 1], ["apng", "png", 1], ...scaled]) {
+        const web = tirvane.animate(bytes, {format, transparent: true, fps: 7, name, scale});
+        const cli = native(file, "-f", format, "-t", "--fps", "7", "--scale", String(scale));
         if (web.error !== cli.error) differ(file, `${format} message ${web.error} against ${cli.error}`);
         const theirs = cli.files[`${name}.${extension}`];
         if (web.error === null && (web.name !== `${name}.${extension}` || !theirs)) differ(file, `${format} missing`);
@@ -194,6 +202,8 @@ function compareRefusals(tirvane, sample) {
         [() => tirvane.sheet(bytes, {layout: "grid", columns: 0}), ["--sheet", "--layout", "grid", "--columns", "0"]],
         [() => tirvane.sheet(bytes, {layout: "grid", pot: true}), ["--sheet", "--layout", "grid", "--pot"]],
         [() => tirvane.sheet(bytes, {maxSize: 63}), ["--sheet", "--max-size", "63"]],
+        [() => tirvane.extract(bytes, {scale: 9}), ["--scale", "9"]],
+        [() => tirvane.animate(bytes, {scale: 0}), ["-f", "gif", "--scale", "0"]],
         [() => tirvane.animate(bytes, {fps: 51}), ["-f", "gif", "--fps", "51"]],
         [() => tirvane.animate(bytes, {format: "apng", fps: 0}), ["-f", "apng", "--fps", "0"]],
     ];

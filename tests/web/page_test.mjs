@@ -160,43 +160,49 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     });
     check("the sprite sheet and its atlas, as tirvane-cli --sheet -t makes them", [true, true],
           [pixels(madeHere["ball.png"]) === pixels(sheet["ball.png"]), madeHere["ball.json"].toString() === atlas]);
-    // For an engine, at the card's rate beside it.
-    const godot = cliWrites([ball], "--sheet", "-t", "--atlas", "godot", "--fps", "12").files;
-    const forGodot = await downloadsOf(["ball.tres", "ball.png"], async () => {
-        await page.select(".card .atlas", "godot");
-        await page.$eval(".card .card-rate", (field) => {
-            field.value = "12";
-            field.dispatchEvent(new Event("input", {bubbles: true}));
+    // The card's sheet for Godot after choose() sets its other choices, its
+    // links downloaded, against tirvane-cli's with those options.
+    const typed = (selector, text) => page.$eval(selector, (field, value) => {
+        field.value = value;
+        field.dispatchEvent(new Event("input", {bubbles: true}));
+    }, text);
+    async function godotSheet(names, choose, ...options) {
+        const theirs = cliWrites([ball], "--sheet", "-t", "--atlas", "godot", "--fps", "12", ...options).files;
+        const ours = await downloadsOf(names, async () => {
+            await choose();
+            await page.click(".card .make-sheet");
+            await page.waitForSelector(`.card .sheet-links a[download='${names[0]}']`);
+            for (const link of await page.$$(".card .sheet-links a")) await link.click();
         });
-        await page.click(".card .make-sheet");
-        await page.waitForSelector(".card .sheet-links a[download='ball.tres']");
-        for (const link of await page.$$(".card .sheet-links a")) await link.click();
+        return {theirs, ours};
+    }
+    const sameSheet = ({theirs, ours}) => [pixels(ours["ball.png"]) === pixels(theirs["ball.png"]),
+                                           ours["ball.tres"].toString() === theirs["ball.tres"].toString()];
+    // For an engine, at the card's rate beside it.
+    const forGodot = await godotSheet(["ball.tres", "ball.png"], async () => {
+        await page.select(".card .atlas", "godot");
+        await typed(".card .card-rate", "12");
     });
     check("the sprite sheet for Godot at 12 frames a second, as tirvane-cli --atlas godot --fps 12 makes it",
-          [true, godot["ball.tres"].toString()], [pixels(forGodot["ball.png"]) === pixels(godot["ball.png"]),
-                                                   forGodot["ball.tres"].toString()]);
+          [true, true], sameSheet(forGodot));
     // Its cells in a grid of three columns.
-    const grid = cliWrites([ball], "--sheet", "-t", "--atlas", "godot", "--fps", "12", "--layout", "grid", "--columns", "3")
-        .files;
-    const inGrid = await downloadsOf(["ball.tres", "ball.png"], async () => {
+    const inGrid = await godotSheet(["ball.tres", "ball.png"], async () => {
         await page.select(".card .layout", "grid");
         await page.type(".card .columns", "3");
-        await page.click(".card .make-sheet");
-        await page.waitForSelector(".card .sheet-links a[download='ball.tres']");
-        for (const link of await page.$$(".card .sheet-links a")) await link.click();
-    });
-    check("a grid sheet of three columns, as tirvane-cli --layout grid --columns 3 makes it",
-          [true, grid["ball.tres"].toString()], [pixels(inGrid["ball.png"]) === pixels(grid["ball.png"]),
-                                                  inGrid["ball.tres"].toString()]);
-    // Packed within 64 a side: several sheets, downloaded as one ZIP.
-    const several = cliWrites([ball], "--sheet", "-t", "--atlas", "godot", "--fps", "12", "--max-size", "64").files;
-    const severalHere = await downloadsOf(["ball.zip"], async () => {
+    }, "--layout", "grid", "--columns", "3");
+    check("a grid sheet of three columns, as tirvane-cli --layout grid --columns 3 makes it", [true, true],
+          sameSheet(inGrid));
+    // Scaled three times, packed.
+    const scaled = await godotSheet(["ball.tres", "ball.png"], async () => {
         await page.select(".card .layout", "packed");
+        await typed(".card .scale", "3");
+    }, "--scale", "3");
+    check("a sheet scaled three times, as tirvane-cli --scale 3 makes it", [true, true], sameSheet(scaled));
+    // Packed within 64 a side: several sheets, downloaded as one ZIP.
+    const {theirs: several, ours: severalHere} = await godotSheet(["ball.zip"], async () => {
+        await typed(".card .scale", "");
         await page.type(".card .max-size", "64");
-        await page.click(".card .make-sheet");
-        await page.waitForSelector(".card .sheet-links a[download='ball.zip']");
-        await page.click(".card .sheet-links a");
-    });
+    }, "--max-size", "64");
     const unzipped = unzipSync(severalHere["ball.zip"]);
     check("sheets within 64 a side, as tirvane-cli --max-size 64 makes them, in one ZIP",
           Object.keys(several).sort(), Object.keys(unzipped).filter((name) => several[name] && (name.endsWith(".png")
@@ -216,6 +222,13 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     });
     check("the card's GIF at the card's rate: tirvane-cli -f gif -t --fps 12's bytes", true,
           Buffer.compare(animations["ball.gif"], cliWrites([ball], "-f", "gif", "-t", "--fps", "12").files["ball.gif"]) === 0);
+    const scaledGif = await downloadsOf(["ball.gif"], async () => {
+        await typed(".card .scale", "2");
+        await page.click(".card .animate[data-format='gif']");
+    });
+    await typed(".card .scale", "");
+    check("the card's GIF scaled twice: tirvane-cli -f gif -t --fps 12 --scale 2's bytes", true, Buffer.compare(
+        scaledGif["ball.gif"], cliWrites([ball], "-f", "gif", "-t", "--fps", "12", "--scale", "2").files["ball.gif"]) === 0);
     const composed = await page.evaluate(async (animated) => {
         const framesOf = async (base64, type) => {
             const decoder = new ImageDecoder({data: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)), type});
@@ -342,6 +355,12 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("  as strips within 64 a side, several a file: as tirvane-cli --layout strip --max-size 64 makes them", true, Object.keys(strips).length ===
           Object.keys(stripZip).length && Object.keys(strips).every((n) => stripZip[n] && (n.endsWith(".png")
         ? pixels(stripZip[n]) === pixels(strips[n]) : Buffer.compare(stripZip[n], strips[n]) === 0)));
+    const scaledBitmaps = cliWrites([folder], "--scale", "2").files;
+    await page.type("#scale", "2");
+    const scaledZip = await downloadZip(page, "bmp");
+    await page.$eval("#scale", (field) => (field.value = ""));
+    check("  bitmaps scaled twice: byte for byte tirvane-cli --scale 2's", [Object.keys(scaledBitmaps).sort(), true],
+          [Object.keys(scaledZip).sort(), Object.keys(scaledBitmaps).every((n) => Buffer.compare(scaledZip[n], scaledBitmaps[n]) === 0)]);
 
     await clear(page);
     await (await page.$("#folder")).uploadFile(lone);
