@@ -452,13 +452,10 @@ void MeasureScale(const std::string& cli, const fs::path& work)
     }
     const std::string turns =
         AlternatingInput(work, "turns.bam", 3000, Stripes(400, 400, 1, 5, 3), Stripes(400, 400, 2, 5, 3));
-    for (const char* scale : {"4", "8"}) {
-        const std::vector<std::string> gif = {cli,       "-q",  "-f", "gif",        "-t",
-                                              "--scale", scale, "-o", out.string(), turns};
-        std::printf("3000 frames of 400 x 400 as a GIF scaled %s times: %.1f ms, peak %.1f MiB\n", scale,
-                    BestRunSeconds(gif, out, 1) * 1e3, PeakMiB(gif, work));
-        fs::remove_all(out);
-    }
+    const std::vector<std::string> gif = {cli, "-q", "-f", "gif", "-t", "--scale", "4", "-o", out.string(), turns};
+    std::printf("3000 frames of 400 x 400 as a GIF scaled 4 times: %.1f ms, peak %.1f MiB\n",
+                BestRunSeconds(gif, out, 1) * 1e3, PeakMiB(gif, work));
+    fs::remove_all(out);
 }
 
 // A sprite sheet of every frame against a PNG file of each, and the sheet's
