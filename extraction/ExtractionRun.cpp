@@ -180,11 +180,14 @@ TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureS
     const auto write = [&](std::size_t k) {
         return [&sheet, format, k](TByteOutput& out) { WriteAtlas(format, sheet->Atlas, out, k); };
     };
-    if (atlas.Sheets == TSheetsInAtlas::OneASheet)
+    switch (atlas.Sheets) {
+    case TSheetsInAtlas::OneASheet:
         for (std::size_t k = 0; k < count; ++k)
             pictures.emplace_back(SheetName(name, k, count) + atlas.Extension, write(k));
-    else
-        pictures.emplace_back(name + atlas.Extension, write(0));
+        break;
+    case TSheetsInAtlas::All:
+    case TSheetsInAtlas::One: pictures.emplace_back(name + atlas.Extension, write(0)); break;
+    }
     const std::uint64_t size = sink.Put(pictures);
     // Each sheet told of, its atlases counted with the first.
     std::uint64_t atlases = size;

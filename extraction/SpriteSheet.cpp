@@ -192,7 +192,12 @@ TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheet
 void RequireAtlasOfSheets(std::size_t sheets, const TProduct& product)
 {
     const TAtlasInfo& atlas = AtlasInfo(product.Atlas);
-    if (sheets > 1 && atlas.Sheets == TSheetsInAtlas::One)
+    switch (atlas.Sheets) {
+    case TSheetsInAtlas::OneASheet:
+    case TSheetsInAtlas::All: return;
+    case TSheetsInAtlas::One: break;
+    }
+    if (sheets > 1)
         throw Exception("its frames need " + std::to_string(sheets) + " sheets of at most " +
                         std::to_string(product.MaxSize) + " x " + std::to_string(product.MaxSize) +
                         " pixels, and an atlas of --atlas " + atlas.Name + " names one picture");

@@ -5,7 +5,7 @@
 // it, and no temporary file stays behind. A run to see-through PNG files
 // ends the same way, with one PNG file per frame. The GIF of the bytes is
 // whole or one of the program's failures, and made only when every frame
-// decodes; so is a sheet for an engine, with its atlas.
+// decodes; so is a sheet for an engine, with its atlas; both are scaled at times.
 #include "ExtractionRun.h"
 #include "Failures.h"
 #include "PictureSink.h"
@@ -111,12 +111,14 @@ void MakeInMemory(const std::uint8_t* data, std::size_t size, const TRequest& re
     ExtractBam(input, entry, sink, options);
 }
 
-// The GIF from the bytes in memory: true when it was made, and then whole.
+// The GIF from the bytes in memory, scaled by their length: true when it was
+// made, and then whole.
 bool GifMade(const std::uint8_t* data, std::size_t size)
 {
     TRequest request;
     request.Format = "gif";
     request.Transparent = true;
+    request.Scale = static_cast<double>(1 + size % 3);
     TMemorySink sink;
     try {
         MakeInMemory(data, size, request, sink);
@@ -128,6 +130,11 @@ bool GifMade(const std::uint8_t* data, std::size_t size)
         return false;
     } catch (const EOutOfMemory&) {
         return false;
+    } catch (const EProgramFault&) {
+        Require(false, "no fault of the program's own");
+        return false;
+    } catch (const Exception&) {
+        return false;  // scaled beyond a GIF's sides
     }
     const std::vector<std::uint8_t>& gif = sink.Pictures().front().second;
     Require(gif.size() > 6 + 7 + 768 && std::string(gif.begin(), gif.begin() + 6) == "GIF89a" && gif.back() == 0x3B,
@@ -135,9 +142,9 @@ bool GifMade(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// A sheet for an engine, its atlas, ring and sides chosen by the bytes'
-// length: the picture and its atlas, made only when every frame decodes,
-// or one of the program's failures.
+// A sheet for an engine, its atlas, ring, sides and scale chosen by the
+// bytes' length: the picture and its atlas, made only when every frame
+// decodes, or one of the program's failures.
 void CheckSheet(const std::uint8_t* data, std::size_t size, long png)
 {
     TRequest request;
@@ -146,6 +153,7 @@ void CheckSheet(const std::uint8_t* data, std::size_t size, long png)
     request.Atlas = Atlases[size % std::size(Atlases)].Name;
     request.Extrude = static_cast<double>(size % 3);
     request.PowerOfTwo = size % 2 == 0;
+    request.Scale = static_cast<double>(1 + size % 5 / 4);
     TMemorySink sink;
     try {
         MakeInMemory(data, size, request, sink);

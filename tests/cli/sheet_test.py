@@ -5,6 +5,7 @@ frame cut out by its atlas is its own PNG picture, its ring repeats its edge
 still share a rectangle, and with --pot both sides are powers of two.
 Usage: sheet_test.py CLI MAKEBAM"""
 import json
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -70,4 +71,5 @@ for extrude, pot in [(0, False), (1, False), (3, True), (16, True)]:
         power = lambda side: side & (side - 1) == 0  # noqa: E731
         check(f"{what}: both sides powers of two", (True, True), (power(sheet.width), power(sheet.height)))
 
+shutil.rmtree(work)
 finish()
