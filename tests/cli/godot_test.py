@@ -20,6 +20,7 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).parent.parent / "lib"))
+import bam  # noqa: E402
 from check import check, finish  # noqa: E402
 
 cli, makebam, draw_script = sys.argv[1:4]
@@ -27,13 +28,8 @@ work = Path(tempfile.mkdtemp(prefix="tirvane-godot-"))
 project = work / "project"
 MAGENTA = (255, 0, 255, 255)  # the engine's clear colour, under every frame
 
-FRAMES = [["abcab", "b...c", "cabca"], ["ab", ".c", "ca", "bb"], [], ["c"],
-          ["abcabc", "b....a", "c.ab.b", "b....c", "cbacba"], ["ab", ".c", "ca", "bb"]]
-lines = ["colour a 200 10 20", "colour b 30 180 40", "colour c 50 60 170"]
-for rows in FRAMES:
-    lines += ["frame", *rows]
-(work / "steps.txt").write_text("\n".join(lines) + "\n")
-subprocess.run([makebam, work / "steps.txt", work / "steps.bam"], check=True)
+FRAMES = bam.STEPS
+bam.steps(makebam, work)
 
 # Each case: a folder of the project, and the options of its sheet.
 CASES = {

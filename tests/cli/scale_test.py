@@ -25,13 +25,8 @@ cli, makebam = sys.argv[1:3]
 work = Path(tempfile.mkdtemp(prefix="tirvane-scale-"))
 N = 3
 
-FRAMES = [["abcab", "b...c", "cabca"], ["ab", ".c", "ca", "bb"], [], ["c"],
-          ["abcabc", "b....a", "c.ab.b", "b....c", "cbacba"], ["ab", ".c", "ca", "bb"]]
-lines = ["colour a 200 10 20", "colour b 30 180 40", "colour c 50 60 170"]
-for rows in FRAMES:
-    lines += ["frame", *rows]
-(work / "steps.txt").write_text("\n".join(lines) + "\n")
-subprocess.run([makebam, work / "steps.txt", work / "steps.bam"], check=True)
+FRAMES = bam.STEPS
+bam.steps(makebam, work)
 
 
 def make(name, *options, file=work / "steps.bam"):

@@ -4,8 +4,12 @@ of coded pixels, so that a small file holds a long or large animation.
 
     python3 bam.py alternating FILE COUNT WIDTH HEIGHT [PAINTED GAP]  -- two frames taking turns
     python3 bam.py lines FILE SIDE                                   -- SIDE x 1 and 1 x SIDE
+
+and, for the tests, STEPS: frames of odd and even size differences, made by
+tirvane-makebam.
 """
 import struct
+import subprocess
 import sys
 
 
@@ -48,6 +52,23 @@ def alternating(count, width, height, painted=5, gap=3):
     row = lambda colour: ([colour] * painted + [0] * gap) * (width // period) + [colour] * (width % period)
     blocks = [runs(row(colour) * height) for colour in (1, 2)]
     return bam([(width, height, k % 2) for k in range(count)], blocks)
+
+
+# Frames differing in size by odd and even amounts, one of no pixels and the
+# second and last alike, as tirvane-makebam describes them: the rows of each,
+# "." a run.
+STEPS = [["abcab", "b...c", "cabca"], ["ab", ".c", "ca", "bb"], [], ["c"],
+         ["abcabc", "b....a", "c.ab.b", "b....c", "cbacba"], ["ab", ".c", "ca", "bb"]]
+
+
+def steps(makebam, folder):
+    """STEPS made by tirvane-makebam into folder/steps.bam, whose path it returns."""
+    lines = ["colour a 200 10 20", "colour b 30 180 40", "colour c 50 60 170"]
+    for rows in STEPS:
+        lines += ["frame", *rows]
+    (folder / "steps.txt").write_text("\n".join(lines) + "\n")
+    subprocess.run([makebam, folder / "steps.txt", folder / "steps.bam"], check=True)
+    return folder / "steps.bam"
 
 
 def lines(side):
