@@ -78,21 +78,10 @@ void TAnimatedPngWriter::Add(const TCanvasFrame& frame, std::uint32_t ticks)
 
     TImageDataChunks chunks(out_, any_ ? &sequence_ : nullptr);
     TDeflateStream deflate(chunks);
-    const std::size_t line = std::size_t{scaled.Width} + 1;
     TScaledRows rows(frame, place, canvas_.Scale);
-    rows_.clear();
-    for (std::uint32_t y = 0; y < scaled.Height; ++y) {
-        rows_.resize(rows_.size() + line);
-        std::uint8_t* row = rows_.data() + rows_.size() - line;
-        row[0] = 0;  // no filter: filtering indices makes nothing smaller
-        std::copy_n(rows.Row(y), scaled.Width, row + 1);
-        if (rows_.size() >= TBufferedOutput::Piece) {
-            deflate.Write(rows_);
-            rows_.clear();
-        }
-    }
-    deflate.Write(rows_);
-    deflate.Finish();
+    DeflateScanlines(
+        deflate, scaled.Width, scaled.Height,
+        [&](std::uint32_t y, std::uint8_t* to) { std::copy_n(rows.Row(y), scaled.Width, to); }, rows_);
     chunks.Flush();
     previous_.Keep(frame);
     any_ = true;

@@ -27,6 +27,3 @@ private:
     struct TState;
     std::unique_ptr<TState> state_;
 };
-
-// The whole zlib stream of the bytes at once.
-std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes);

@@ -36,19 +36,6 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<c
     PutBigEndian32(out, Crc32(std::span(out).subspan(start)));
 }
 
-std::vector<std::uint8_t> Scanlines(const std::uint8_t* indices, std::uint32_t width, std::uint32_t height,
-                                    std::size_t stride)
-{
-    std::vector<std::uint8_t> rows;
-    rows.reserve(std::size_t{height} * (width + 1u));
-    for (std::uint32_t y = 0; y < height; ++y) {
-        rows.push_back(0);
-        const std::uint8_t* row = indices + y * stride;
-        rows.insert(rows.end(), row, row + width);
-    }
-    return rows;
-}
-
 void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,
                   const std::vector<TRgb>& colours, bool transparentIndex0)
 {
