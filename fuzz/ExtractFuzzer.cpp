@@ -153,7 +153,7 @@ void CheckSheet(const std::uint8_t* data, std::size_t size, long png)
     request.Atlas = Atlases[size % std::size(Atlases)].Name;
     request.Extrude = static_cast<double>(size % 3);
     request.PowerOfTwo = size % 2 == 0;
-    request.Scale = static_cast<double>(1 + size % 5 / 4);
+    request.Scale = size % 5 == 4 ? 2 : 1;
     TMemorySink sink;
     try {
         MakeInMemory(data, size, request, sink);
