@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -198,8 +199,18 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneMake(const char* request)
         ExtractBam(file, entry, *pictures, options);
         return TJson::object();
     });
-    if (!answer.contains("refused")) answer["pictures"] = PicturesAnswered();
-    return Answer(answer);
+    try {
+        if (!answer.contains("refused")) answer["pictures"] = PicturesAnswered();
+        return Answer(answer);
+    } catch (const std::bad_alloc&) {
+        // The answer itself found no memory: the pictures go, which frees
+        // enough to say so, as a run that ran out of memory says it.
+        pictures.reset();
+        const EOutOfMemory failure;
+        TJson told = Failure(&failure);
+        told["pictures"] = TJson::array();
+        return Answer(told);
+    }
 }
 
 // As tirvane-cli --list --json says of one file, without its name; with
