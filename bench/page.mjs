@@ -11,11 +11,11 @@
 // Last, a picture's compression in Chromium: fflate against the browser's own.
 // Usage: node page.mjs PAGE CLI MAKEBAM TIRVANE_JS FFLATE_UMD [FILES]
 import {spawnSync} from "node:child_process";
-import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
+import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
-import {serve, withPage} from "../tests/browser/harness.mjs";
+import {downloadInto, serve, withPage} from "../tests/browser/harness.mjs";
 
 const [pageFile, cli, makebam, moduleFile, fflateFile, count = "1200"] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), "tirvane-page-bench-"));
@@ -86,8 +86,7 @@ let compression;
 
 const site = await serve(dirname(resolve(pageFile)));
 await withPage(`${site.origin}/${basename(pageFile)}`, async (page) => {
-    const session = await page.browser().target().createCDPSession();
-    await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+    const landed = await downloadInto(page, downloads, 1_800_000);
     const browser = page.browser().process().pid;
     await page.waitForFunction(() => document.querySelector("#zip-format").options.length > 0);
     await page.evaluate(() => window.gc?.());
@@ -141,11 +140,12 @@ await withPage(`${site.origin}/${basename(pageFile)}`, async (page) => {
             rmSync(downloads, {recursive: true, force: true});
             mkdirSync(downloads);
             await page.select("#zip-format", format);
+            const since = landed.whole();
             await page.click("#download-all");
             const zip = join(downloads, "tirvane-frames.zip");
             await page.waitForFunction(() => /^(The ZIP is ready|No ZIP)/.test(document.querySelector("#status").textContent),
                                        {timeout: 1_800_000, polling: 200});
-            while (!existsSync(zip)) await new Promise((go) => setTimeout(go, 50));
+            await landed.untilWhole(since + 1);
             zipSizes.push(`${what} ${MB(statSync(zip).size)} MB`);
         });
     }

@@ -34,6 +34,26 @@ export async function serve(root, extra = {}) {
     return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
 }
 
+// Lets the page's downloads land in folder. Chromium reserves a download's
+// name with an empty file before its bytes arrive, so a file there is whole
+// only once the browser says so: whole() counts the downloads it has finished,
+// and untilWhole(count) waits until that many have been.
+export async function downloadInto(page, folder, timeout = 300_000) {
+    const session = await page.browser().target().createCDPSession();
+    let whole = 0;
+    session.on("Browser.downloadProgress", ({ state }) => {
+        if (state === "completed") ++whole;
+    });
+    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+    return {
+        whole: () => whole,
+        async untilWhole(count) {
+            for (const until = Date.now() + timeout; whole < count; await new Promise((go) => setTimeout(go, 50)))
+                if (Date.now() > until) throw new Error(`${count - whole} downloads not finished in ${timeout / 1000} s`);
+        },
+    };
+}
+
 // Opens url and hands the page to action, with the list of its errors and
 // the browser; beforeLoad(page) may prepare the page before it loads.
 export async function withPage(url, action, {beforeLoad} = {}) {

@@ -9,7 +9,7 @@ import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
 import {fileURLToPath, pathToFileURL} from "node:url";
 import {spawnSync} from "node:child_process";
-import {serve, withPage} from "../browser/harness.mjs";
+import {downloadInto, serve, withPage} from "../browser/harness.mjs";
 import {check, finish} from "../lib/check.mjs";
 import * as reference from "./reference.mjs";
 
@@ -95,18 +95,15 @@ function drawn(page, card, frame) {
         return `${canvas.width}x${canvas.height}:${btoa(text)}`;
     }, card, frame);
 }
-// The files of these names that the page downloads when `action` is done, once all are complete.
+// The files of these names that the page downloads when `action` is done, once all are whole.
+let landed;
 async function downloadsOf(names, action) {
     rmSync(downloads, {recursive: true, force: true});
     mkdirSync(downloads);
+    const since = landed.whole();
     await action();
-    for (let waited = 0; waited < 600; ++waited) {
-        const there = readdirSync(downloads);
-        if (names.every((name) => there.includes(name)))
-            return Object.fromEntries(names.map((name) => [name, readFileSync(join(downloads, name))]));
-        await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    throw new Error(`not downloaded: ${names}`);
+    await landed.untilWhole(since + names.length);
+    return Object.fromEntries(names.map((name) => [name, readFileSync(join(downloads, name))]));
 }
 async function downloadZip(page, format) {
     await page.select("#zip-format", format);
@@ -120,8 +117,7 @@ const clear = (page) => page.click("#clear");
 const noSavePicker = (page) => page.evaluateOnNewDocument(() => Object.defineProperty(window, "showSaveFilePicker", {value: undefined}));
 
 await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
-    const session = await page.browser().target().createCDPSession();
-    await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+    landed = await downloadInto(page, downloads);
 
     let started = performance.now();
     await choose(page, [ball]);

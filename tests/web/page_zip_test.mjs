@@ -4,12 +4,12 @@
 // two; a stop that leaves nothing; a file chosen to be written as it goes.
 // Usage: node page_zip_test.mjs PAGE CLI SAMPLE YAUZL_DIR
 import {spawnSync} from "node:child_process";
-import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
 import {fileURLToPath, pathToFileURL} from "node:url";
-import {serve, withPage} from "../browser/harness.mjs";
+import {downloadInto, serve, withPage} from "../browser/harness.mjs";
 import {check, finish} from "../lib/check.mjs";
 import * as reference from "./reference.mjs";
 
@@ -71,21 +71,31 @@ async function pageZip(page, files, format, downloaded = true) {
     await page.select("#zip-format", format);
     rmSync(downloads, {recursive: true, force: true});
     mkdirSync(downloads);
+    const since = landed.whole();
     await page.click("#download-all");
-    const file = join(downloads, "tirvane-frames.zip");
-    for (let waited = 0; waited < 3000 && downloaded && !existsSync(file); ++waited) await new Promise((go) => setTimeout(go, 100));
-    return file;
+    if (downloaded) await landed.untilWhole(since + 1);
+    return join(downloads, "tirvane-frames.zip");
 }
 
+// The downloads of the page open just then.
+let landed;
 async function withDownloads(setUp, action, url = pathToFileURL(pageFile).href) {
     return withPage(url, async (page, errors) => {
-        const session = await page.browser().target().createCDPSession();
-        await session.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+        landed = await downloadInto(page, downloads);
         await action(page, errors);
     }, {beforeLoad: (page) => Promise.all(setUp.map((step) => page.evaluateOnNewDocument(...step)))});
 }
 
 const zips = {};
+// "the same", or how these bytes differ from the small collection's ZIP
+// made first: what a failure needs to be understood.
+function sameAsTwo(bytes) {
+    const [ours, theirs] = [Buffer.from(bytes), zips.two];
+    if (theirs.length > 0 && Buffer.compare(ours, theirs) === 0) return "the same";
+    let at = 0;
+    while (at < ours.length && ours[at] === theirs[at]) ++at;
+    return `${ours.length} bytes against ${theirs.length}, the first different at ${at}`;
+}
 await withDownloads([[noSavePicker], [processors, 2]], async (page, errors) => {
     const file = await pageZip(page, many, "bmp");
     const written = reference.tirvaneCli(cli, join(work, "cli"), many).files;
@@ -104,8 +114,7 @@ await withDownloads([[noSavePicker], [processors, 2]], async (page, errors) => {
 
 await withDownloads([[noSavePicker], [processors, 1]], async (page) => {
     zips.one = readFileSync(await pageZip(page, small, "bmp"));
-    check("the ZIP's bytes, damaged file and all, the same with one maker and with two", true,
-          zips.one.length > 0 && Buffer.compare(zips.one, zips.two) === 0);
+    check("the ZIP's bytes, damaged file and all, the same with one maker and with two", "the same", sameAsTwo(zips.one));
 });
 
 await withDownloads([[noSavePicker]], async (page) => {
@@ -138,11 +147,12 @@ await withDownloads([[noSavePicker]], async (page) => {
     rmSync(downloads, {recursive: true, force: true});
     mkdirSync(downloads);
     await page.select("#zip-format", "bmp");
+    const since = landed.whole();
     await page.click("#download-all");
     await page.waitForFunction(() => /^(The ZIP is ready|No ZIP)/.test(document.querySelector("#status").textContent), {timeout: 60_000});
     const said = await page.$eval("#status", (status) => status.textContent);
+    await landed.untilWhole(since + 1);
     const file = join(downloads, "tirvane-frames.zip");
-    for (let waited = 0; waited < 30 && !existsSync(file); ++waited) await new Promise((go) => setTimeout(go, 100));
     check("a file gone from disk since it was read: named, the other file's 8 bitmaps in the ZIP", [true, true, 8],
           [said.startsWith("The ZIP is ready: 1 of 2 files whole."), said.includes("gone.bam: The file could not be read"),
            Object.keys(await unzipped(file)).length]);
@@ -176,8 +186,8 @@ await withDownloads([[intoChosenFile], [processors, 2]], async (page) => {
     await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP is ready"), {timeout: 60_000});
     const chosen = await chosenFile(page, true);
     check("a file chosen to be written as the ZIP is made: the same bytes, and no download",
-          ["tirvane-frames.zip", true, true, []],
-          [chosen.name, chosen.closed, Buffer.compare(Buffer.from(chosen.bytes), zips.two) === 0, readdirSync(downloads)]);
+          ["tirvane-frames.zip", true, "the same", []],
+          [chosen.name, chosen.closed, sameAsTwo(chosen.bytes), readdirSync(downloads)]);
     await pageZip(page, long, "bmp", false);
     await page.waitForFunction(() => document.querySelector("#status").textContent.startsWith("The ZIP is ready"), {timeout: 300_000});
     const {sizes} = await chosenFile(page, false);
@@ -196,7 +206,7 @@ await withDownloads([[noSavePicker], [processors, 2]], async (page) => {
         for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
         return names;
     });
-    check("served from a site: the same ZIP through the page's own storage", true, Buffer.compare(served, zips.two) === 0);
+    check("served from a site: the same ZIP through the page's own storage", "the same", sameAsTwo(served));
     check("  written there: its storage holds that one ZIP until the browser has copied it", true,
           kept.length === 1 && kept[0].startsWith("tirvane-zip-"));
 }, `${site.origin}/${basename(pageFile)}`);
