@@ -28,8 +28,10 @@ TPicture EncodePicture(std::string name, TPixelBuffer& pixels, const TRgbPalette
     switch (product.Format) {
     case TPictureFormat::Bitmap:
         if (product.Scale == 1) return {std::move(name), EncodeBitmap(pixels)};
-        return {std::move(name),
-                [&pixels, &product](TByteOutput& out) { WriteScaledBitmap(pixels, product.Scale, out); }};
+        return {std::move(name), [&pixels, &product](TByteOutput& out) {
+                    WriteScaledBitmap(pixels, product.Scale, out);
+                    return true;
+                }};
     case TPictureFormat::Png:
         png = EncodeFramePng(pixels, palette, product.TransparentRuns, product.Scale);
         return {std::move(name), png};
@@ -41,6 +43,42 @@ TPicture EncodePicture(std::string name, TPixelBuffer& pixels, const TRgbPalette
 
 // The last part of a name with folders.
 std::string LastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
+// The sheets, each drawn as it is written, its size kept in `sizes`, then
+// their atlases: NAME.png and NAME.json, or as the atlas's format names it;
+// of several sheets, NAME-0.png, ... and the atlas of each (NAME-0.json,
+// ...) or of all (NAME.tres, NAME.atlas).
+std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const std::string& name, const TProduct& product,
+                                    std::vector<std::size_t>& sizes)
+{
+    const std::size_t count = sheet.Count();
+    const TAtlasInfo& atlas = AtlasInfo(product.Atlas);
+    std::vector<TPicture> pictures;
+    pictures.reserve(2 * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        pictures.emplace_back(SheetName(name, k, count) + FormatInfo(product.Format).Extension,
+                              [&sheet, &sizes, k](TByteOutput& out) {
+                                  const std::optional<std::size_t> size = sheet.WritePng(k, out);
+                                  if (size) sizes[k] = *size;
+                                  return size.has_value();
+                              });
+    }
+    const auto write = [&sheet, format = product.Atlas](std::size_t k) {
+        return [&sheet, format, k](TByteOutput& out) {
+            WriteAtlas(format, sheet.Atlas(), out, k);
+            return true;
+        };
+    };
+    switch (atlas.Sheets) {
+    case TSheetsInAtlas::OneASheet:
+        for (std::size_t k = 0; k < count; ++k)
+            pictures.emplace_back(SheetName(name, k, count) + atlas.Extension, write(k));
+        break;
+    case TSheetsInAtlas::All:
+    case TSheetsInAtlas::One: pictures.emplace_back(name + atlas.Extension, write(0)); break;
+    }
+    return pictures;
+}
 
 bool StopRequested(const TRunOptions& options) { return options.StopRequested && options.StopRequested(); }
 
@@ -140,8 +178,10 @@ TRunOutcome WriteFrames(TCheckedFile& input, const TBamHeader& header, const TBa
             outcome.Stopped = true;
             break;
         }
+        // A frame's picture is written whole once begun.
         const std::uint64_t size =
-            sink.Put({pictures.Encode(InFolder(folder, FramePictureName(frameNumber, product.Format)), frames.Next())});
+            sink.Put({pictures.Encode(InFolder(folder, FramePictureName(frameNumber, product.Format)), frames.Next())})
+                .value();
         ++outcome.Pictures;
         if (options.PictureWritten) options.PictureWritten(size);
     }
@@ -162,39 +202,26 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictu
     return WriteFrames(input, header, palette, folder, sink, options);
 }
 
-// The sheet, NAME.png, and its atlas, NAME.json or as its format names it,
-// which names the last part of NAME; of several sheets, NAME-0.png, ... and
-// the atlas of each (NAME-0.json, ...) or of all (NAME.tres, NAME.atlas).
+// The sheets and their atlases, all put in place or none; the atlas names
+// the last part of NAME.
 TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
 {
-    const std::optional<TSpriteSheet> sheet =
-        MakeSpriteSheet(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
+    std::optional<TSpriteSheet> sheet =
+        TSpriteSheet::Make(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
     if (!sheet) return TRunOutcome{0, true};
-    const TAtlasFormat format = options.Product.Atlas;
-    const TAtlasInfo& atlas = AtlasInfo(format);
-    const std::size_t count = sheet->Pngs.size();
-    std::vector<TPicture> pictures;
-    pictures.reserve(2 * count);
-    for (std::size_t k = 0; k < count; ++k)
-        pictures.emplace_back(SheetName(name, k, count) + FormatInfo(options.Product.Format).Extension, sheet->Pngs[k]);
-    const auto write = [&](std::size_t k) {
-        return [&sheet, format, k](TByteOutput& out) { WriteAtlas(format, sheet->Atlas, out, k); };
-    };
-    switch (atlas.Sheets) {
-    case TSheetsInAtlas::OneASheet:
-        for (std::size_t k = 0; k < count; ++k)
-            pictures.emplace_back(SheetName(name, k, count) + atlas.Extension, write(k));
-        break;
-    case TSheetsInAtlas::All:
-    case TSheetsInAtlas::One: pictures.emplace_back(name + atlas.Extension, write(0)); break;
-    }
-    const std::uint64_t size = sink.Put(pictures);
+    std::vector<std::size_t> sizes;
+    std::optional<std::uint64_t> size;
+    do {
+        sizes.assign(sheet->Count(), 0);
+        size = sink.Put(SheetPictures(*sheet, name, options.Product, sizes));
+        if (!size && sheet->Stopped()) return TRunOutcome{0, true};
+    } while (!size);  // laid out anew
     // Each sheet told of, its atlases counted with the first.
-    std::uint64_t atlases = size;
-    for (const std::vector<std::uint8_t>& png : sheet->Pngs) atlases -= png.size();
-    for (std::size_t k = 0; k < count && options.PictureWritten; ++k)
-        options.PictureWritten(sheet->Pngs[k].size() + (k == 0 ? atlases : 0));
-    return TRunOutcome{count, false};
+    std::uint64_t atlases = *size;
+    for (const std::size_t png : sizes) atlases -= png;
+    for (std::size_t k = 0; k < sizes.size() && options.PictureWritten; ++k)
+        options.PictureWritten(sizes[k] + (k == 0 ? atlases : 0));
+    return TRunOutcome{sizes.size(), false};
 }
 
 TRunOutcome ExtractAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,

@@ -59,18 +59,17 @@ private:
     std::uint64_t written_ = 0;
 };
 
-// The picture's bytes, or what it writes, into the output.
-void WritePicture(const TPicture& picture, TByteOutput& out)
+// The picture's bytes, or what it writes, into the output; false when it stopped early.
+bool WritePicture(const TPicture& picture, TByteOutput& out)
 {
-    if (picture.Write)
-        picture.Write(out);
-    else
-        out.Write(picture.Bytes);
+    if (picture.Write) return picture.Write(out);
+    out.Write(picture.Bytes);
+    return true;
 }
 
 }
 
-std::uint64_t TFileSink::Put(const std::vector<TPicture>& pictures)
+std::optional<std::uint64_t> TFileSink::Put(const std::vector<TPicture>& pictures)
 {
     // Each written whole before the first is put in place, and each name
     // found good before the first is written.
@@ -81,7 +80,7 @@ std::uint64_t TFileSink::Put(const std::vector<TPicture>& pictures)
     std::uint64_t size = 0;
     for (const TPicture& picture : pictures) {
         TFileOutput out(written.emplace_back(paths[written.size()]).File());
-        WritePicture(picture, out);
+        if (!WritePicture(picture, out)) return std::nullopt;
         size += out.Written();
     }
     for (TTemporaryFile& file : written) file.PutInPlace();
@@ -97,7 +96,7 @@ std::optional<std::uint64_t> TFileSink::Stream(const std::string& name, const TM
     return out.Written();
 }
 
-std::uint64_t TMemorySink::Put(const std::vector<TPicture>& pictures)
+std::optional<std::uint64_t> TMemorySink::Put(const std::vector<TPicture>& pictures)
 {
     // Each made whole before the first is kept.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> made;
@@ -105,7 +104,7 @@ std::uint64_t TMemorySink::Put(const std::vector<TPicture>& pictures)
     for (const TPicture& picture : pictures) {
         std::vector<std::uint8_t>& bytes = made.emplace_back(picture.Name, std::vector<std::uint8_t>()).second;
         TVectorOutput out(bytes);
-        WritePicture(picture, out);
+        if (!WritePicture(picture, out)) return std::nullopt;
         size += bytes.size();
     }
     std::move(made.begin(), made.end(), std::back_inserter(pictures_));

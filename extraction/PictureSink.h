@@ -18,20 +18,20 @@ using TMakePicture = std::function<bool(TByteOutput& out)>;
 
 // Its bytes, or the bytes it writes as they are made.
 struct TPicture {
-    using TWrite = std::function<void(TByteOutput& out)>;
     TPicture(std::string name, std::span<const std::uint8_t> bytes) : Name(std::move(name)), Bytes(bytes) {}
-    TPicture(std::string name, TWrite write) : Name(std::move(name)), Write(std::move(write)) {}
+    TPicture(std::string name, TMakePicture write) : Name(std::move(name)), Write(std::move(write)) {}
 
     std::string Name;
     std::span<const std::uint8_t> Bytes;
-    TWrite Write;  // when given, instead of Bytes
+    TMakePicture Write;  // when given, instead of Bytes
 };
 
 class TPictureSink {
 public:
     virtual ~TPictureSink() = default;
-    // All of them or, on a failure, none. Returns their size in bytes.
-    virtual std::uint64_t Put(const std::vector<TPicture>& pictures) = 0;
+    // All of them or, on a failure, none. Returns their size in bytes;
+    // nothing, and none of them, when one stopped early.
+    virtual std::optional<std::uint64_t> Put(const std::vector<TPicture>& pictures) = 0;
     // One picture written as it is made: its size once it is whole, or
     // nothing when `make` stopped early. A failure or a stop leaves no part
     // of it.
@@ -47,7 +47,7 @@ class TFileSink : public TPictureSink {
 public:
     // The directory is made at once, even for a run whose input then fails.
     explicit TFileSink(std::string directory);
-    std::uint64_t Put(const std::vector<TPicture>& pictures) override;
+    std::optional<std::uint64_t> Put(const std::vector<TPicture>& pictures) override;
     std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
     void MakeFolder(const std::string& folder) override;
 
@@ -61,7 +61,7 @@ private:
 // ('/' between names), as a ZIP holds it.
 class TMemorySink : public TPictureSink {
 public:
-    std::uint64_t Put(const std::vector<TPicture>& pictures) override;
+    std::optional<std::uint64_t> Put(const std::vector<TPicture>& pictures) override;
     std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Pictures() const { return pictures_; }
 

@@ -217,52 +217,105 @@ void RequireOneName(const std::string& name)
 
 }
 
-std::optional<TSpriteSheet> MakeSpriteSheet(TCheckedFile& input, const std::string& name, const TProduct& product,
-                                            const std::function<bool()>& stopRequested)
+struct TSpriteSheet::TState {
+    TCheckedFile& Input;
+    const TProduct Product;
+    std::string Name;
+    std::function<bool()> StopRequested;
+    TBamPalette Palette;
+    TPixelBuffer Buffer;
+    TSheetFrames Frames;
+    TSheetBook Book;
+    TAtlas Atlas;
+    bool Stopped = false;
+
+    void LayOut()
+    {
+        const bool packed = Product.Arrangement == TSheetArrangement::Packed;
+        const auto [canvasWidth, canvasHeight] = Frames.Canvas(Product.Scale);
+        Book = packed ? LayOutSheets(Frames.Sizes(Product.Scale), Product.Padding, Product.Extrude, Product.PowerOfTwo,
+                                     Product.MaxSize)
+                      : LayOutGridSheets(Frames.Entries.size(), canvasWidth, canvasHeight, Product.Columns,
+                                         Product.Padding, Product.Extrude, Product.PowerOfTwo, Product.MaxSize,
+                                         Product.Arrangement == TSheetArrangement::Strip);
+        RequireAtlasOfSheets(Book.Sheets.size(), Product);
+        Atlas = AtlasOf(Name, Frames, Book, Product);
+    }
+
+    // Sheet `on` drawn into `sheet`: the frames that differ after all, or nothing after a stop.
+    std::optional<std::vector<std::size_t>> Draw(std::size_t on, std::vector<std::uint8_t>& sheet,
+                                                 std::uint8_t& highest)
+    {
+        const TSheetLayout& layout = Book.Sheets[on];
+        sheet.assign(std::size_t{layout.Width} * layout.Height, 0);
+        auto differing = DrawFrames(Input, Palette, Frames, Book, on, Product, sheet, Buffer, highest, StopRequested);
+        Stopped = !differing;
+        return differing;
+    }
+
+    // Each frame that differs gets a rectangle of its own, once the later
+    // sheets have told theirs too, so that the sheets are laid out anew once.
+    void Separate(std::vector<std::size_t> differing, std::size_t from)
+    {
+        std::vector<std::uint8_t> sheet;
+        std::uint8_t highest = 0;
+        for (std::size_t on = from; on < Book.Sheets.size(); ++on) {
+            const auto more = Draw(on, sheet, highest);
+            if (!more) return;
+            differing.insert(differing.end(), more->begin(), more->end());
+        }
+        for (const std::size_t frame : differing) {
+            Frames.RectangleOf[frame] = Frames.FirstFrameOf.size();
+            Frames.FirstFrameOf.push_back(frame);
+        }
+        LayOut();
+    }
+};
+
+std::optional<TSpriteSheet> TSpriteSheet::Make(TCheckedFile& input, const std::string& name, const TProduct& product,
+                                               std::function<bool()> stopRequested)
 {
     RequireOneName(name);
+    auto state = std::make_unique<TState>(TState{input, product, name, std::move(stopRequested), {}, {}, {}, {}, {}});
     TBamHeader header;
-    TBamPalette palette;
-    ReadBamHeader(input, header, palette);
-    TPixelBuffer buffer;
-    buffer.KeepIndices();
-    const bool packed = product.Arrangement == TSheetArrangement::Packed;
+    ReadBamHeader(input, header, state->Palette);
+    state->Buffer.KeepIndices();
     std::optional<TSheetFrames> found =
-        packed ? FindFramesAlike(input, header, palette, buffer, stopRequested) : EveryFrameAlone(input, header);
+        product.Arrangement == TSheetArrangement::Packed
+            ? FindFramesAlike(input, header, state->Palette, state->Buffer, state->StopRequested)
+            : EveryFrameAlone(input, header);
     if (!found) return std::nullopt;
-    TSheetFrames& frames = *found;
-    const auto [canvasWidth, canvasHeight] = frames.Canvas(product.Scale);
+    state->Frames = std::move(*found);
+    state->LayOut();
+    return TSpriteSheet(std::move(state));
+}
 
-    for (;;) {
-        const TSheetBook book =
-            packed ? LayOutSheets(frames.Sizes(product.Scale), product.Padding, product.Extrude, product.PowerOfTwo,
-                                  product.MaxSize)
-                   : LayOutGridSheets(frames.Entries.size(), canvasWidth, canvasHeight, product.Columns,
-                                      product.Padding, product.Extrude, product.PowerOfTwo, product.MaxSize,
-                                      product.Arrangement == TSheetArrangement::Strip);
-        RequireAtlasOfSheets(book.Sheets.size(), product);
-        TSpriteSheet made{{}, AtlasOf(name, frames, book, product)};
-        std::vector<std::size_t> differing;
-        for (std::size_t on = 0; on < book.Sheets.size(); ++on) {
-            const TSheetLayout& layout = book.Sheets[on];
-            std::vector<std::uint8_t> sheet(std::size_t{layout.Width} * layout.Height, 0);
-            std::uint8_t highest = 0;
-            const auto differs =
-                DrawFrames(input, palette, frames, book, on, product, sheet, buffer, highest, stopRequested);
-            if (!differs) return std::nullopt;
-            differing.insert(differing.end(), differs->begin(), differs->end());
-            if (!differing.empty()) continue;
-            const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
-                                          FirstColours(RgbPalette(palette), highest + 1u), product.TransparentRuns};
-            made.Pngs.push_back(EncodePng(picture));
-        }
-        if (differing.empty()) return made;
-        // Rare: each such frame gets a rectangle of its own, and the sheets are laid out anew.
-        for (const std::size_t frame : differing) {
-            frames.RectangleOf[frame] = frames.FirstFrameOf.size();
-            frames.FirstFrameOf.push_back(frame);
-        }
+TSpriteSheet::TSpriteSheet(std::unique_ptr<TState> state) : state_(std::move(state)) {}
+TSpriteSheet::TSpriteSheet(TSpriteSheet&&) noexcept = default;
+TSpriteSheet& TSpriteSheet::operator=(TSpriteSheet&&) noexcept = default;
+TSpriteSheet::~TSpriteSheet() = default;
+
+std::size_t TSpriteSheet::Count() const { return state_->Book.Sheets.size(); }
+const TAtlas& TSpriteSheet::Atlas() const { return state_->Atlas; }
+bool TSpriteSheet::Stopped() const { return state_->Stopped; }
+
+std::optional<std::size_t> TSpriteSheet::WritePng(std::size_t k, TByteOutput& out)
+{
+    std::vector<std::uint8_t> sheet;
+    std::uint8_t highest = 0;
+    const auto differing = state_->Draw(k, sheet, highest);
+    if (!differing) return std::nullopt;
+    if (!differing->empty()) {
+        state_->Separate(*differing, k + 1);
+        return std::nullopt;
     }
+    const TSheetLayout& layout = state_->Book.Sheets[k];
+    const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
+                                  FirstColours(RgbPalette(state_->Palette), highest + 1u),
+                                  state_->Product.TransparentRuns};
+    const std::vector<std::uint8_t> png = EncodePng(picture);
+    out.Write(png);
+    return png.size();
 }
 
 std::string SheetName(const std::string& name, std::size_t k, std::size_t count)

@@ -408,7 +408,46 @@ TEST(SpriteSheet, ANameWithABackslashGetsNoSheet)
 {
     const TBytes bytes = AnimationWithFramesAlike();
     TCheckedFile input = TCheckedFile::OverBytes(bytes);
-    EXPECT_THROW(MakeSpriteSheet(input, "walk\\..\\..\\elsewhere", TProduct{}), Exception);
+    EXPECT_THROW(TSpriteSheet::Make(input, "walk\\..\\..\\elsewhere", TProduct{}), Exception);
+}
+
+// Frames found alike by their hash may differ when drawn, as when the file
+// changed between the readings: the sheets are then laid out anew, each such
+// frame in a rectangle of its own, and drawn again.
+TEST(SpriteSheet, FramesAlikeThatDifferWhenDrawnGetRectanglesOfTheirOwn)
+{
+    TBytes bytes = AnimationWithFramesAlike();
+    TCheckedFile input = TCheckedFile::OverBytes(bytes);
+    std::optional<TSpriteSheet> sheet = TSpriteSheet::Make(input, "walk", TProduct{});
+    ASSERT_TRUE(sheet);
+    const auto place = [&](std::size_t frame) { return sheet->Atlas().Frames.at(frame).OnSheet; };
+    ASSERT_EQ(place(4), place(1));  // frames 2 and 5, alike
+
+    // Frame 5's pixels become frame 4's, which differ from frame 2's in one.
+    TBamHeader header;
+    TBamPalette palette;
+    TCheckedFile reading = TCheckedFile::OverBytes(bytes);
+    ReadBamHeader(reading, header, palette);
+    bytes.at(ReadFrameEntry(reading, header, 5).DataOffset + 3) = 0x08;
+    TBytes png;
+    TVectorOutput out(png);
+    EXPECT_FALSE(sheet->WritePng(0, out));
+    EXPECT_FALSE(sheet->Stopped());
+    EXPECT_NE(place(4), place(1));
+
+    png.clear();
+    ASSERT_TRUE(sheet->WritePng(0, out));
+    const TDecodedPng drawn = DecodePng(png);
+    const auto cut = [&](std::size_t frame) {
+        std::vector<TRgba> pixels;
+        const TRectangle at = place(frame);
+        for (std::uint32_t y = at.Y; y < at.Y + at.Height; ++y)
+            for (std::uint32_t x = at.X; x < at.X + at.Width; ++x)
+                pixels.push_back(drawn.Pixels.at(std::size_t{y} * drawn.Width + x));
+        return pixels;
+    };
+    EXPECT_EQ(cut(4), cut(3));
+    EXPECT_NE(cut(4), cut(1));
 }
 
 // Frames that do not fit one sheet of the size asked go on further sheets,
