@@ -126,7 +126,7 @@ TLaidOutFiles LaidOutInputFiles(const TSettings& settings)
     TLaidOutFiles laidOut{FindInputFiles(settings)};
     laidOut.alone = settings.inputs.size() == 1 && laidOut.files.size() == 1 && !IsFolder(settings.inputs.front());
     if (!laidOut.alone) {
-        LayOut(laidOut.files, NativeNameRules);
+        LayOut(laidOut.files, NativeNameRules, settings.product);
         return laidOut;
     }
     TInputFile& file = laidOut.files.front();

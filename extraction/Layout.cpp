@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -18,6 +19,36 @@ std::string WithoutExtension(std::string_view path)
     return std::string(dot != std::string_view::npos && dot >= nameStart ? path.substr(0, dot) : path);
 }
 
+// Of a picture NAME-k with k a sheet's number as SheetName writes it, NAME;
+// of any other, nothing.
+std::optional<std::string_view> SheetOwner(std::string_view picture)
+{
+    const std::size_t dash = picture.rfind('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view number = picture.substr(dash + 1);
+    const bool canonical = !number.empty() && number.size() <= 5 && (number == "0" || number.front() != '0') &&
+                           number.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!canonical || std::stoul(std::string(number)) >= FrameNumbers.Most) return std::nullopt;
+    return picture.substr(0, dash);
+}
+
+// Whether a file's frames may be spread over sheets named NAME-0, NAME-1, ...
+bool MayMakeSeveralSheets(const TProduct& product)
+{
+    if (product.Kind != TProductKind::Sheet) return false;
+    switch (AtlasInfo(product.Atlas).Sheets) {
+    case TSheetsInAtlas::OneASheet:
+    case TSheetsInAtlas::All: return true;
+    case TSheetsInAtlas::One: return false;
+    }
+    return true;
+}
+
+}
+
+std::string SheetName(const std::string& picture, std::size_t k, std::size_t count)
+{
+    return count == 1 ? picture : picture + "-" + std::to_string(k);
 }
 
 bool IsAnimationFileName(std::string_view name)
@@ -25,7 +56,7 @@ bool IsAnimationFileName(std::string_view name)
     return name.size() >= 4 && FoldedCase(name.substr(name.size() - 4)) == ".bam";
 }
 
-void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
+void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules, const TProduct& product)
 {
     std::map<std::string, const TLayoutEntry*> owners;
     for (TLayoutEntry& entry : entries) {
@@ -41,17 +72,28 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules)
         if (!added)
             throw ENameClash(owner->second->path + " and " + entry.path + " would both be written to " + entry.folder);
     }
+    if (!MayMakeSeveralSheets(product)) return;
+    for (const TLayoutEntry& entry : entries) {
+        if (!entry.failure.empty()) continue;
+        const std::string folded = FoldedCase(entry.picture);
+        const std::optional<std::string_view> name = SheetOwner(folded);
+        const auto owner = name ? owners.find(std::string(*name)) : owners.end();
+        if (owner == owners.end()) continue;
+        const std::string sheet = entry.picture + FormatInfo(product.Format).Extension;
+        throw ENameClash(owner->second->path + " and " + entry.path + " could both be written to " + sheet +
+                         ", the name of a further sheet of " + owner->second->path + " when it needs several");
+    }
 }
 
 void LayOutAlone(TLayoutEntry& entry, TNameRules rules)
 {
     std::vector<TLayoutEntry> alone{entry};
-    LayOut(alone, rules);
+    LayOut(alone, rules, TProduct{});
     entry.folder.clear();
     entry.picture = alone.front().picture;
 }
 
-std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
+std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths, const TProduct& product)
 {
     if (paths.size() == 1 && !paths.front().empty() && paths.front().find('/') == std::string::npos) {
         TLayoutEntry alone{.path = paths.front(), .inside = paths.front()};
@@ -86,7 +128,7 @@ std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths)
         for (const std::filesystem::path& inside : input.found)
             entries.push_back({.path = input.name + "/" + Utf8(inside), .inside = Utf8(inside)});
     }
-    LayOut(entries, TNameRules::Windows);
+    LayOut(entries, TNameRules::Windows, product);
     return entries;
 }
 

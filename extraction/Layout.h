@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Failures.h"
+#include "Product.h"
 #include "system/NameRules.h"
 
 #include <string>
@@ -28,10 +29,17 @@ struct TLayoutEntry {
 
 constexpr const char* UnusableNameFailure = "its name cannot be a folder name";
 
+// The name of sheet k of `count`, without its extension: the picture's name
+// alone, or NAME-0, NAME-1, ... when there are several.
+std::string SheetName(const std::string& picture, std::size_t k, std::size_t count);
+
 // Gives each entry without a failure its inside path less its last extension
-// as its folder and its picture, or UnusableNameFailure. Raises ENameClash, naming both, when
-// two folders are equal with case folded: one file system would merge them.
-void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules);
+// as its folder and its picture, or UnusableNameFailure. Raises ENameClash,
+// naming both, when two folders are equal with case folded (one file system
+// would merge them), and for a sheet when one file's picture is another's
+// further sheet, NAME-k: how many sheets a file needs is known only once it
+// is read, and by then the other's may be written.
+void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules, const TProduct& product);
 
 // One file chosen alone: its frames, and nothing else, go into the output
 // folder itself (folder ""), whatever its name; its sheet or animation is
@@ -44,7 +52,7 @@ void LayOutAlone(TLayoutEntry& entry, TNameRules rules);
 // files sorted by path, other files and paths that name no file ("",
 // "sprites/") left out. One file's name without a folder is laid out
 // alone.
-std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths);
+std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths, const TProduct& product);
 
 // The output folder joined with a relative path from the layout, proven to
 // lie inside it by the names alone; a path that does not is a fault of the

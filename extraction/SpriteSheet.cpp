@@ -1,6 +1,7 @@
 #include "SpriteSheet.h"
 
 #include "Failures.h"
+#include "Layout.h"
 #include "formats/Atlas.h"
 #include "formats/PngEncoder.h"
 #include "formats/Scaling.h"
@@ -316,11 +317,6 @@ std::optional<std::size_t> TSpriteSheet::WritePng(std::size_t k, TByteOutput& ou
     const std::vector<std::uint8_t> png = EncodePng(picture);
     out.Write(png);
     return png.size();
-}
-
-std::string SheetName(const std::string& name, std::size_t k, std::size_t count)
-{
-    return count == 1 ? name : name + "-" + std::to_string(k);
 }
 
 void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out, std::size_t sheet)

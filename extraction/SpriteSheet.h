@@ -17,10 +17,6 @@
 #include <utility>
 #include <vector>
 
-// The file name of sheet k of `count`, without its extension: NAME alone,
-// or NAME-0, NAME-1, ... when there are several.
-std::string SheetName(const std::string& name, std::size_t k, std::size_t count);
-
 // An animation's frames laid out on sheets, with the atlas that says where
 // each lies. A sheet is drawn only when it is written, from the file, which
 // stays open till then, so that a file of many sheets holds one at a time.

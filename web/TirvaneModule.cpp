@@ -281,15 +281,21 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneOutOfMemory()
     return Answer(Failure(&failure));
 }
 
-// The pictures' folders of the files chosen, as tirvane-cli lays them out:
-// {"entries": [{"path", "folder", "sheet"}, or {"path", "folder": null,
-// "sheet": null, "failure"}], "error": null}, or {"entries": null, "error":
-// the message of a clash}. paths: a JSON array of strings.
-EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* paths)
+// The pictures' folders of the files chosen, as tirvane-cli lays them out
+// for the product asked: {"paths": a JSON array of strings, "kind", "atlas"}.
+// Answers {"entries": [{"path", "folder", "sheet"}, or {"path", "folder":
+// null, "sheet": null, "failure"}], "error": null}, or {"entries": null,
+// "error": the message of a clash}.
+EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* request)
 {
+    const nlohmann::json asked = nlohmann::json::parse(request);
+    const std::optional<TProductKind> kind = KindOf(asked);
+    if (!kind) return Answer({{"wrongType", "kind " + asked["kind"].dump() + " is not frames, sheet or animation"}});
     try {
+        const TProduct product = CheckedProduct(RequestOf(asked, *kind));
         TJson entries = TJson::array();
-        for (const TLayoutEntry& entry : LayOutChosen(nlohmann::json::parse(paths).get<std::vector<std::string>>())) {
+        for (const TLayoutEntry& entry :
+             LayOutChosen(asked["paths"].get<std::vector<std::string>>(), product)) {
             if (entry.failure.empty())
                 entries.push_back({{"path", entry.path},
                                    {"folder", entry.folder},
@@ -301,6 +307,8 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* paths)
         return Answer({{"entries", entries}, {"error", nullptr}});
     } catch (const ENameClash& clash) {
         return Answer({{"entries", nullptr}, {"error", clash.Message()}});
+    } catch (const EUsage& usage) {
+        return Answer({{"refused", usage.Message()}});
     }
 }
 }

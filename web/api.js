@@ -28,13 +28,15 @@
 //   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name, scale})
 //     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
 //     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
-//   tirvane.layout(paths) -> {entries: [{path, folder, sheet}], error}: where
-//     tirvane-cli would write each file's pictures and its sheet; paths are
+//   tirvane.layout(paths, {kind: "frames" | "sheet" | "animation", atlas})
+//     -> {entries: [{path, folder, sheet}], error}: where tirvane-cli
+//     would write each file's pictures, its sheet or its animation; paths are
 //     names alone ("walk.bam") or a folder's name, "/" and the path inside it
 //     ("sprites/orc.BAM"); a path that names no file ("", "sprites/") is left
 //     out; a file whose name cannot be a folder's has folder null and a
-//     failure; error is the message of two files meeting in one folder, and
-//     entries then null.
+//     failure; error is the message of two files meeting in one folder, or
+//     of one file's further sheets taking another's name, and entries then
+//     null.
 // bytes are a Uint8Array; error is the message the window shows, or null, and
 // meaning what it means for the file in one English sentence, or null. An
 // argument of the wrong type, or a string that is not well-formed UTF-16,
@@ -174,11 +176,12 @@ async function createTirvane() {
             });
         },
 
-        layout(paths) {
+        layout(paths, options) {
             if (!Array.isArray(paths) || !paths.every((path) => typeof path === "string"))
                 throw new TypeError("paths must be an array of strings");
             for (const path of paths) checkValue("paths", path, "string");
-            return call("TirvaneLayout", paths);
+            const request = checked(options, {kind: "string", atlas: "string"});
+            return refusedOr(call("TirvaneLayout", {...request, paths}));
         },
     };
 }

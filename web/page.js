@@ -678,7 +678,7 @@ async function makeZip(name, files, choices, tell) {
     } catch (failure) {
         return {failure: failure?.name === "AbortError" ? "No file was chosen for the ZIP." : String(failure?.message ?? failure)};
     }
-    const {entries, error} = await ask("layout", {paths: files.map(({path}) => path)});
+    const {entries, error} = await ask("layout", {paths: files.map(({path}) => path), choice: choices.choice});
     if (error !== null) return sink.abort().then(() => ({failure: error}));
     const fileAt = new Map(files.map(({path, file}) => [path, file]));
     const zip = createZipWriter(sink.write);

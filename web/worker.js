@@ -161,9 +161,12 @@ const requests = {
     // One animated picture, as tirvane-cli -f gif or -f apng makes it.
     animate: async (tirvane, {file, format, transparent, fps, scale}) =>
         tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps, scale}),
-    // Where tirvane-cli would write each file's pictures: the core lays them
-    // out from the paths as chosen. {entries, error}
-    layout: async (tirvane, {paths}) => tirvane.layout(paths),
+    // Where tirvane-cli would write each file's pictures for the ZIP's
+    // choice: the core lays them out from the paths as chosen. {entries, error}
+    layout: async (tirvane, {paths, choice}) => {
+        const {sheet, animate, atlas} = zipChoice(tirvane, choice);
+        return tirvane.layout(paths, sheet ? {kind: "sheet", atlas} : {kind: animate ? "animation" : "frames"});
+    },
     // One file's pictures for the ZIP, named where the ZIP puts them, each
     // with its CRC-32 and compressed unless its format is compressed already:
     // {pictures: [{name, bytes, crc, size, method}], error, meaning}, the

@@ -128,6 +128,14 @@ check "--transparent without png: status" "2: tirvane-cli: --transparent goes wi
 run --sheet --max-size 64 -o "$work/sheets" "$work/ball.bam"
 check "sheets within a size: each counted, each written" "1 of 1 files extracted: 2 sheets written to $work/sheets: ball-0.json ball-0.png ball-1.json ball-1.png" \
     "$out: $(ls "$work/sheets" | paste -sd' ')"
+# One file's further sheets would take another's name: refused before anything is written.
+mkdir -p "$work/walks" && cp "$work/ball.bam" "$work/walks/walk.bam" && cp "$work/ball.bam" "$work/walks/WALK-1.bam"
+for jobs in 1 2; do
+    run --sheet --max-size 64 -j $jobs -o "$work/walk-sheets" "$work/walks"
+    check "a file named as another's further sheet, -j $jobs" "2: tirvane-cli: $work/walks/walk.bam and \
+$work/walks/WALK-1.bam could both be written to WALK-1.png, the name of a further sheet of $work/walks/walk.bam \
+when it needs several: " "$status: $err: $(ls "$work/walk-sheets" 2>/dev/null)"
+done
 
 # PNG: the same rules of a run. A failed write keeps the earlier picture whole.
 run -f png -o "$work/png" "$work/ball.bam"

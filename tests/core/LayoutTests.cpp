@@ -10,7 +10,7 @@ namespace {
 std::string FolderOf(const std::string& inside, TNameRules rules)
 {
     std::vector<TLayoutEntry> entries{{"in/" + inside, inside, "", "", ""}};
-    LayOut(entries, rules);
+    LayOut(entries, rules, TProduct{});
     if (entries[0].failure.empty()) return entries[0].folder;
     EXPECT_EQ(entries[0].failure, std::string(UnusableNameFailure));
     return "refused";
@@ -69,7 +69,7 @@ TEST(Layout, FoldersEqualButForCaseMeetOnEverySystem)
         for (const TNameRules rules : {TNameRules::Posix, TNameRules::Windows}) {
             std::vector<TLayoutEntry> entries{{"a", m.first, "", "", ""}, {"b", m.second, "", "", ""}};
             try {
-                LayOut(entries, rules);
+                LayOut(entries, rules, TProduct{});
                 ADD_FAILURE() << m.first << " and " << m.second << " did not meet";
             } catch (const ENameClash& clash) {
                 EXPECT_EQ(clash.Message().rfind("a and b would both be written to ", 0), 0U) << clash.Message();
@@ -80,14 +80,14 @@ TEST(Layout, FoldersEqualButForCaseMeetOnEverySystem)
     std::vector<TLayoutEntry> apart{{"a", "x.bam", "", "", ""},      {"b", "y.bam", "", "", ""},
                                     {"c", "straße.bam", "", "", ""}, {"d", "STRASSE.bam", "", "", ""},
                                     {"e", "...bam", "", "", ""},     {"f", "s/...bam", "", "", ""}};
-    EXPECT_NO_THROW(LayOut(apart, TNameRules::Windows));
+    EXPECT_NO_THROW(LayOut(apart, TNameRules::Windows, TProduct{}));
 }
 
 TEST(Layout, AFailureBeforeTheLayoutIsKeptAndGetsNoFolder)
 {
     std::vector<TLayoutEntry> entries{{"a", "walk.bam", "", "Datei nicht gefunden.", ""},
                                       {"b", "walk.bam", "", "", ""}};
-    LayOut(entries, TNameRules::Posix);
+    LayOut(entries, TNameRules::Posix, TProduct{});
     EXPECT_EQ(entries[0].failure, "Datei nicht gefunden.");
     EXPECT_EQ(entries[0].folder, "");
     EXPECT_EQ(entries[1].folder, "walk");
@@ -114,11 +114,11 @@ TEST(Layout, AFileAloneHasItsFramesInTheOutputFolderAndItsPictureNamedAfterIt)
 }
 
 // "path -> folder" for each entry, or the clash.
-std::string Chosen(const std::vector<std::string>& paths)
+std::string Chosen(const std::vector<std::string>& paths, const TRequest& request = {})
 {
     try {
         std::string text;
-        for (const TLayoutEntry& entry : LayOutChosen(paths))
+        for (const TLayoutEntry& entry : LayOutChosen(paths, CheckedProduct(request)))
             text += entry.path + " -> " + (entry.failure.empty() ? entry.folder : entry.failure) + "; ";
         return text;
     } catch (const ENameClash& clash) {
@@ -147,6 +147,38 @@ TEST(Layout, ChosenFilesAreLaidOutAsTheCommandLineLaysOutItsInputs)
         {{"walk.bam", "walk.bam"}, "walk.bam and walk.bam would both be written to walk"},
     };
     for (const auto& c : cases) EXPECT_EQ(Chosen(c.paths), c.laidOut);
+}
+
+TEST(Layout, AFileNamedAsAnotherFilesFurtherSheetIsRefusedBeforeAnySheetIsWritten)
+{
+    TRequest sheet, oneSheetAtlas, gif;
+    sheet.Sheet = oneSheetAtlas.Sheet = true;
+    oneSheetAtlas.Atlas = "aseprite";
+    gif.Format = "gif";
+    const struct {
+        std::vector<std::string> paths;
+        TRequest request;
+        const char* laidOut;
+    } cases[] = {
+        {{"in/walk.bam", "in/walk-0.bam"}, sheet,
+         "in/walk.bam and in/walk-0.bam could both be written to walk-0.png, the name of a further sheet of "
+         "in/walk.bam when it needs several"},
+        {{"in/Walk-12.BAM", "in/wALK.bam"}, sheet,
+         "in/wALK.bam and in/Walk-12.BAM could both be written to Walk-12.png, the name of a further sheet of "
+         "in/wALK.bam when it needs several"},
+        {{"in/a/walk.bam", "in/a/walk-65534.bam"}, sheet,
+         "in/a/walk.bam and in/a/walk-65534.bam could both be written to a/walk-65534.png, the name of a further "
+         "sheet of in/a/walk.bam when it needs several"},
+        // No sheet is ever named so, or the files make frames or an animation, or one picture.
+        {{"in/walk.bam", "in/walk-01.bam", "in/walk-.bam", "in/walk-65535.bam", "in/walk-x.bam", "in/a/walk-0.bam"},
+         sheet,
+         "in/a/walk-0.bam -> a/walk-0; in/walk-.bam -> walk-; in/walk-01.bam -> walk-01; "
+         "in/walk-65535.bam -> walk-65535; in/walk-x.bam -> walk-x; in/walk.bam -> walk; "},
+        {{"in/walk.bam", "in/walk-0.bam"}, {}, "in/walk-0.bam -> walk-0; in/walk.bam -> walk; "},
+        {{"in/walk.bam", "in/walk-0.bam"}, gif, "in/walk-0.bam -> walk-0; in/walk.bam -> walk; "},
+        {{"in/walk.bam", "in/walk-0.bam"}, oneSheetAtlas, "in/walk-0.bam -> walk-0; in/walk.bam -> walk; "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Chosen(c.paths, c.request), c.laidOut);
 }
 
 TEST(Layout, PathsAreProvenInsideTheOutputFolder)
