@@ -79,8 +79,10 @@ std::optional<std::uint64_t> TFileSink::Put(const std::vector<TPicture>& picture
     std::list<TTemporaryFile> written;
     std::uint64_t size = 0;
     for (const TPicture& picture : pictures) {
-        TFileOutput out(written.emplace_back(paths[written.size()]).File());
+        TTemporaryFile& file = written.emplace_back(paths[written.size()]);
+        TFileOutput out(file.File());
         if (!WritePicture(picture, out)) return std::nullopt;
+        file.Close();
         size += out.Written();
     }
     for (TTemporaryFile& file : written) file.PutInPlace();

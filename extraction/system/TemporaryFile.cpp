@@ -59,9 +59,16 @@ TTemporaryFile::~TTemporaryFile()
     if (!inPlace_) FileServices::RemoveQuietly(name_);
 }
 
+void TTemporaryFile::Close()
+{
+    if (!file_) return;
+    file_->Close();
+    file_.reset();
+}
+
 void TTemporaryFile::PutInPlace()
 {
-    file_->Close();
+    Close();
     FileServices::Rename(name_, finalName_);
     inPlace_ = true;
 }

@@ -19,6 +19,9 @@ public:
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
 
     TCheckedFile& File() { return *file_; }
+    // Closes it once it is complete, so that many can wait to be put in
+    // place without holding a file open each.
+    void Close();
     // Closes it and replaces a file of the final name at once, whole for whole.
     void PutInPlace();
 

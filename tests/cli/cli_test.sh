@@ -128,6 +128,14 @@ check "--transparent without png: status" "2: tirvane-cli: --transparent goes wi
 run --sheet --max-size 64 -o "$work/sheets" "$work/ball.bam"
 check "sheets within a size: each counted, each written" "1 of 1 files extracted: 2 sheets written to $work/sheets: ball-0.json ball-0.png ball-1.json ball-1.png" \
     "$out: $(ls "$work/sheets" | paste -sd' ')"
+# Sheets beyond the open files a process may have: each closed once written.
+awk 'BEGIN { print "colour a 200 10 20"
+    for (f = 0; f < 100; ++f) { print "frame"; for (y = 0; y < 30; ++y) { row = ""
+        for (x = 0; x < 30; ++x) row = row (x == f % 30 || y == int(f / 30) ? "a" : "."); print row } } }' >"$work/many.txt"
+"$makebam" "$work/many.txt" "$work/many.bam"
+(ulimit -n 24; "$cli" --sheet --max-size 64 -o "$work/many-sheets" "$work/many.bam" >"$work/out" 2>"$work/err")
+check "more sheets than open files" "0: 1 of 1 files extracted: 25 sheets written to $work/many-sheets: 50" \
+    "$?: $(cat "$work/out" "$work/err"): $(ls "$work/many-sheets" | wc -l)"
 # One file's further sheets would take another's name: refused before anything is written.
 mkdir -p "$work/walks" && cp "$work/ball.bam" "$work/walks/walk.bam" && cp "$work/ball.bam" "$work/walks/WALK-1.bam"
 for jobs in 1 2; do
