@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -132,16 +133,16 @@ void RaiseSkyline(std::vector<TSkylineStretch>& skyline, std::uint64_t x, std::u
 
 // Each rectangle, in that order, at the lowest place it can rest on what is
 // placed already, within rows of binWidth, on a sheet of at most `most` a
-// side. A rectangle that does not fit is left out, its index in `left`;
-// without `left`, nothing comes of the layout then.
-std::optional<TSheetLayout> Skyline(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
-                                    std::uint64_t binWidth, std::uint32_t most, TOrder* left = nullptr)
+// side, its place written into `places`. A rectangle that does not fit is
+// left out, its index in `left`; without `left`, nothing comes of the
+// layout then. Returns the sheet's sides.
+std::optional<TSheetSize> Skyline(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
+                                  std::uint64_t binWidth, std::uint32_t most, std::vector<TSheetPlace>& places,
+                                  TOrder* left = nullptr)
 {
     // Each rectangle takes its padding on its right and below it.
     const std::uint64_t room = binWidth + padding;
     std::vector<TSkylineStretch> skyline{{0, 0, room}};
-    TSheetLayout layout;
-    layout.Places.resize(sizes.size());
     std::uint64_t width = 1, height = 1;
     for (const std::size_t i : order) {
         const auto [w, h] = sizes[i];
@@ -151,36 +152,60 @@ std::optional<TSheetLayout> Skyline(const TSheetSizes& sizes, const TOrder& orde
             left->push_back(i);
             continue;
         }
-        layout.Places[i] = {static_cast<std::uint32_t>(rest.X), static_cast<std::uint32_t>(rest.Y), w, h};
+        places[i] = {static_cast<std::uint32_t>(rest.X), static_cast<std::uint32_t>(rest.Y), w, h};
         width = std::max(width, rest.X + w);
         height = std::max(height, rest.Y + h);
         RaiseSkyline(skyline, rest.X, std::uint64_t{w} + padding, rest.Y + h + padding);
     }
-    layout.Width = static_cast<std::uint32_t>(width);
-    layout.Height = static_cast<std::uint32_t>(height);
-    return layout;
+    return TSheetSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
-// The sides a layout's sheet will have.
-TSheetLayout Sides(const TSheetLayout& layout, bool powerOfTwo)
+// The sides a sheet will have.
+TSheetSize Sides(std::uint32_t width, std::uint32_t height, bool powerOfTwo)
 {
-    return powerOfTwo ? PowerOfTwoSides(TSheetLayout{layout.Width, layout.Height, {}})
-                      : TSheetLayout{layout.Width, layout.Height, {}};
+    return powerOfTwo ? TSheetSize{PowerOfTwoAtLeast(width), PowerOfTwoAtLeast(height)} : TSheetSize{width, height};
 }
 
-// Tightest: least area, then the shorter longer side.
-std::pair<std::uint64_t, std::uint32_t> Tightness(const TSheetLayout& layout, bool powerOfTwo)
+// A way to lay out one sheet: a packing, and the width of its rows.
+enum class TWay { ShelvesInOrder, ShelvesTallestFirst, SkylineTallestFirst };
+struct TTry {
+    TWay Way;
+    std::uint64_t RowWidth;
+};
+
+// What a way made, as the choice between them sees it.
+struct TTried {
+    TTry Try;
+    std::uint64_t Area;
+    std::uint32_t Longer;
+};
+
+// The try that Tightest keeps: of those within NearlyLeastArea per cent of
+// the least area, the shortest longer side, then the least area, the first
+// of equals.
+const TTried& Tightest(const std::vector<TTried>& tried)
 {
-    const TSheetLayout sides = Sides(layout, powerOfTwo);
-    return {std::uint64_t{sides.Width} * sides.Height, std::max(sides.Width, sides.Height)};
+    std::uint64_t least = tried.front().Area;
+    for (const TTried& each : tried) least = std::min(least, each.Area);
+    const TTried* best = nullptr;
+    for (const TTried& each : tried) {
+        if (each.Area * 100 > least * (100 + NearlyLeastArea)) continue;
+        if (best == nullptr || std::tie(each.Longer, each.Area) < std::tie(best->Longer, best->Area)) best = &each;
+    }
+    return *best;
 }
 
-// Closest to square: the shorter longer side, then (of powers of two, many
-// alike in the longer side) the smaller sheet.
-std::pair<std::uint32_t, std::uint64_t> Squareness(const TSheetLayout& layout, bool powerOfTwo)
+// The try that InOrderShelves keeps: the shortest longer side, then (of
+// powers of two, many alike in the longer side) the smaller sheet.
+const TTried& Squarest(const std::vector<TTried>& tried, bool powerOfTwo)
 {
-    const TSheetLayout sides = Sides(layout, powerOfTwo);
-    return {std::max(sides.Width, sides.Height), powerOfTwo ? std::uint64_t{sides.Width} * sides.Height : 0};
+    const auto squareness = [&](const TTried& each) {
+        return std::make_pair(each.Longer, powerOfTwo ? each.Area : 0);
+    };
+    const TTried* best = &tried.front();
+    for (const TTried& each : tried)
+        if (squareness(each) < squareness(*best)) best = &each;
+    return *best;
 }
 
 }
@@ -253,20 +278,47 @@ TSheetSizes Ringed(const TSheetSizes& sizes, std::uint32_t extrude)
     return ringed;
 }
 
+// A place without its ring.
+TSheetPlace Unringed(const TSheetPlace& place, std::uint32_t extrude)
+{
+    return {place.X + extrude, place.Y + extrude, place.Width - 2 * extrude, place.Height - 2 * extrude};
+}
+
 // Each place without its ring, and the sheet's sides as asked.
 TSheetLayout Unringed(TSheetLayout layout, std::uint32_t extrude, bool powerOfTwo)
 {
-    for (TSheetPlace& place : layout.Places) {
-        place.X += extrude;
-        place.Y += extrude;
-        place.Width -= 2 * extrude;
-        place.Height -= 2 * extrude;
-    }
+    for (TSheetPlace& place : layout.Places) place = Unringed(place, extrude);
     return powerOfTwo ? PowerOfTwoSides(layout) : layout;
 }
 
+// The orders that the ways take the rectangles in.
+struct TOrders {
+    TOrder Given, Tallest;
+};
+
+// The ringed rectangles laid out one way, on a sheet of at most `most` a
+// side; nothing when they do not fit.
+std::optional<TSheetLayout> LaidOut(const TSheetSizes& ringed, const TOrders& orders, const TTry& way,
+                                    std::uint32_t padding, std::uint32_t most)
+{
+    switch (way.Way) {
+    case TWay::ShelvesInOrder: return Shelves(ringed, orders.Given, padding, way.RowWidth, most);
+    case TWay::ShelvesTallestFirst: return Shelves(ringed, orders.Tallest, padding, way.RowWidth, most);
+    case TWay::SkylineTallestFirst: break;
+    }
+    TSheetLayout layout;
+    layout.Places.resize(ringed.size());
+    const std::optional<TSheetSize> sides =
+        Skyline(ringed, orders.Tallest, padding, way.RowWidth, most, layout.Places);
+    if (!sides) return std::nullopt;
+    layout.Width = sides->Width;
+    layout.Height = sides->Height;
+    return layout;
+}
+
 // The best of the layouts tried for ringed rectangles on one sheet of at
-// most `most` a side; nothing when none fits.
+// most `most` a side; nothing when none fits. Each try is measured, and the
+// one kept laid out again, so that the tries hold no places.
 std::optional<TSheetLayout> OneSheet(const TSheetSizes& ringed, std::uint32_t padding, bool powerOfTwo,
                                      TPacking packing, std::uint32_t most)
 {
@@ -275,28 +327,31 @@ std::optional<TSheetLayout> OneSheet(const TSheetSizes& ringed, std::uint32_t pa
         area += (std::uint64_t{w} + padding) * (std::uint64_t{h} + padding);
         widest = std::max<std::uint64_t>(widest, w);
     }
-    const TOrder given = GivenOrder(ringed), tallest = TallestFirst(ringed);
-    const auto better = [&](const TSheetLayout& a, const TSheetLayout& b) {
-        return packing == TPacking::Tightest ? Tightness(a, powerOfTwo) < Tightness(b, powerOfTwo)
-                                             : Squareness(a, powerOfTwo) < Squareness(b, powerOfTwo);
+    std::vector<TWay> ways{TWay::ShelvesInOrder};
+    if (packing == TPacking::Tightest) ways.insert(ways.end(), {TWay::ShelvesTallestFirst, TWay::SkylineTallestFirst});
+    const TOrders orders{GivenOrder(ringed), TallestFirst(ringed)};
+    std::vector<TTried> tried;
+    const auto measure = [&](std::uint64_t rowWidth) {
+        for (const TWay way : ways)
+            if (const std::optional<TSheetLayout> layout = LaidOut(ringed, orders, {way, rowWidth}, padding, most)) {
+                const TSheetSize sides = Sides(layout->Width, layout->Height, powerOfTwo);
+                tried.push_back({{way, rowWidth}, std::uint64_t{sides.Width} * sides.Height,
+                                 std::max(sides.Width, sides.Height)});
+            }
     };
-    std::optional<TSheetLayout> best;
-    const auto consider = [&](std::optional<TSheetLayout> layout) {
-        if (layout && (!best || better(*layout, *best))) best = std::move(layout);
-    };
-    // Rows from the square root of the area to twice as wide; as wide as
-    // allowed only when every such sheet would be too tall.
+    // Rows from the square root of the area to twice as wide, none wider
+    // than the limit; as wide as the limit when every such sheet is too tall.
     const std::uint64_t square = std::max(widest, CeilingOfSquareRoot(area));
+    std::uint64_t last = 0;
     for (std::uint64_t step = 0; step <= 20; ++step) {
-        const std::uint64_t rowWidth = square + square * step / 20;
-        consider(Shelves(ringed, given, padding, rowWidth, most));
-        if (packing == TPacking::InOrderShelves) continue;
-        consider(Shelves(ringed, tallest, padding, rowWidth, most));
-        consider(Skyline(ringed, tallest, padding, rowWidth, most));
+        const std::uint64_t rowWidth = std::min<std::uint64_t>(square + square * step / 20, most);
+        if (rowWidth != last) measure(rowWidth);
+        last = rowWidth;
     }
-    if (!best) consider(Shelves(ringed, given, padding, most, most));
-    if (!best && packing == TPacking::Tightest) consider(Skyline(ringed, tallest, padding, most, most));
-    return best;
+    if (tried.empty() && last != most) measure(most);
+    if (tried.empty()) return std::nullopt;
+    const TTried& kept = packing == TPacking::Tightest ? Tightest(tried) : Squarest(tried, powerOfTwo);
+    return LaidOut(ringed, orders, kept.Try, padding, most);
 }
 
 std::uint32_t PowerOfTwoAtMost(std::uint32_t value)
@@ -335,20 +390,24 @@ TSheetBook LayOutSheets(const TSheetSizes& sizes, std::uint32_t padding, std::ui
                             (extrude > 0 ? " with its edge repeated around it" : ""));
     TSheetBook book;
     book.SheetOf.assign(sizes.size(), 0);
-    if (const std::optional<TSheetLayout> one = OneSheet(ringed, padding, powerOfTwo, TPacking::Tightest, most)) {
-        book.Sheets.push_back(Unringed(*one, extrude, powerOfTwo));
+    if (std::optional<TSheetLayout> one = OneSheet(ringed, padding, powerOfTwo, TPacking::Tightest, most)) {
+        TSheetLayout sheet = Unringed(std::move(*one), extrude, powerOfTwo);
+        book.Sheets.push_back({sheet.Width, sheet.Height});
+        book.Places = std::move(sheet.Places);
         return book;
     }
     // Sheets filled in turn, each with what a skyline of the whole size
     // holds of the rest, the tallest first.
+    book.Places.resize(sizes.size());
     for (TOrder rest = TallestFirst(ringed); !rest.empty();) {
         TOrder left;
-        TSheetLayout sheet = *Skyline(ringed, rest, padding, most, most, &left);
+        const TSheetSize sides = *Skyline(ringed, rest, padding, most, most, book.Places, &left);
         for (const std::size_t i : rest) book.SheetOf[i] = book.Sheets.size();
         for (const std::size_t i : left) book.SheetOf[i] = book.Sheets.size() + 1;
-        book.Sheets.push_back(Unringed(std::move(sheet), extrude, powerOfTwo));
+        book.Sheets.push_back(Sides(sides.Width, sides.Height, powerOfTwo));
         rest = std::move(left);
     }
+    for (TSheetPlace& place : book.Places) place = Unringed(place, extrude);
     return book;
 }
 
@@ -374,22 +433,24 @@ TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uin
         strip ? std::max<std::uint64_t>(1, count) : GridColumns(count, stepX, stepY, padding, columns);
     if (std::optional<TSheetLayout> one =
             Grid(count, cellWidth, cellHeight, squarest, padding, extrude, powerOfTwo, most)) {
-        book.Sheets.push_back(std::move(*one));
+        book.Sheets.push_back({one->Width, one->Height});
+        book.Places = std::move(one->Places);
         return book;
     }
-    // Sheets of as many full rows as fit (a strip's one), each in the same columns.
+    // Sheets of as many full rows as fit (a strip's one), each in the same
+    // columns; a last sheet of less than a row in those it fills, as an
+    // engine counts a sheet's cells from its width.
     const std::uint64_t across = !strip && columns > 0 ? columns : std::min<std::uint64_t>(fitAcross, count);
     const std::uint64_t perSheet = across * (strip ? 1 : fitDown);
+    book.Places.reserve(count);
     for (std::size_t first = 0; first < count; first += perSheet) {
         const std::size_t cells = std::min<std::size_t>(perSheet, count - first);
         std::fill(book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first),
                   book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first + cells), book.Sheets.size());
-        TSheetLayout sheet = *Grid(cells, cellWidth, cellHeight, across, padding, extrude, powerOfTwo, most);
-        // A place for every cell, as the book promises: the sheet's own at their indices.
-        std::vector<TSheetPlace> places(count);
-        std::copy(sheet.Places.begin(), sheet.Places.end(), places.begin() + static_cast<std::ptrdiff_t>(first));
-        sheet.Places = std::move(places);
-        book.Sheets.push_back(std::move(sheet));
+        const TSheetLayout sheet = *Grid(cells, cellWidth, cellHeight, std::min<std::uint64_t>(across, cells),
+                                         padding, extrude, powerOfTwo, most);
+        book.Sheets.push_back({sheet.Width, sheet.Height});
+        book.Places.insert(book.Places.end(), sheet.Places.begin(), sheet.Places.end());
     }
     return book;
 }

@@ -22,12 +22,15 @@ struct TSheetLayout {
 using TSheetSizes = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // Tightest tries several packings (shelves in the given order, shelves of
-// the tallest first, a skyline of the tallest first) at several widths and
-// keeps the least area, then the shorter longer side, the first of equals:
-// the same sizes always give the same places. InOrderShelves is rows in
-// the given order alone, kept closest to square, as sheets were once laid
-// out: the benchmark's yardstick.
+// the tallest first, a skyline of the tallest first) at several widths, none
+// beyond the sheet's limit. Of those within NearlyLeastArea of the least
+// area it keeps the shortest longer side, which graphics processors limit,
+// then the least area, then the first: the same sizes always give the same
+// places. InOrderShelves is rows in the given order alone, kept closest to
+// square, as sheets were once laid out: the benchmark's yardstick.
 enum class TPacking { Tightest, InOrderShelves };
+// Per cent more area than the least that a squarer layout may take.
+constexpr std::uint64_t NearlyLeastArea = 3;
 
 // Rectangles of these sizes, each in a ring `extrude` wide and the rings
 // `padding` apart. With `powerOfTwo`, both sides are powers of two, and the
@@ -36,10 +39,17 @@ enum class TPacking { Tightest, InOrderShelves };
 TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude = 0,
                          bool powerOfTwo = false, TPacking packing = TPacking::Tightest);
 
-// Rectangles spread over sheets: each sheet's layout has a place for every
-// rectangle, which counts on the sheet that SheetOf names alone.
+struct TSheetSize {
+    std::uint32_t Width = 1;
+    std::uint32_t Height = 1;
+};
+
+// Rectangles spread over sheets: one place for each, on the sheet that
+// SheetOf names, so that a book grows with its rectangles alone, however
+// many sheets they fill.
 struct TSheetBook {
-    std::vector<TSheetLayout> Sheets;
+    std::vector<TSheetSize> Sheets;
+    std::vector<TSheetPlace> Places;   // each rectangle's, on its sheet
     std::vector<std::size_t> SheetOf;  // each rectangle's sheet
 };
 
@@ -60,7 +70,8 @@ TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_
 
 // As LayOutGrid, on as few sheets of at most maxSide a side as it needs:
 // one if they fit, or else sheets of as many full rows as fit, each in the
-// columns asked for or as many as fit; a strip is one row a sheet. Raises
+// columns asked for or as many as fit; a strip is one row a sheet. A last
+// sheet of less than a row is only as wide as its cells. Raises
 // Exception, naming it, for a cell that fits on no sheet, or columns that
 // do not fit.
 TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,

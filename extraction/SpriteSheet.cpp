@@ -127,7 +127,7 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
                                                    TPixelBuffer& buffer, std::uint8_t& highest,
                                                    const std::function<bool()>& stopRequested)
 {
-    const TSheetLayout& layout = book.Sheets[on];
+    const std::uint32_t sheetWidth = book.Sheets[on].Width;
     const std::uint32_t scale = product.Scale;
     std::vector<std::uint8_t> scaledRow;
     std::vector<std::size_t> differing;
@@ -137,7 +137,7 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
         DecodeFrame(input, frames.Entries[frame], palette, buffer);
         const std::string_view indices = IndicesOf(buffer);
         const std::size_t rectangle = frames.RectangleOf[frame];
-        const TSheetPlace& place = layout.Places[rectangle];
+        const TSheetPlace& place = book.Places[rectangle];
         const auto [width, height] = SheetSize(frames.Entries[frame], scale);
         // A cell's frame lies where the canvas puts it; a packed one fills its rectangle.
         const TRectangle drawn{place.X + Centred(place.Width, width, scale),
@@ -146,7 +146,7 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
         bool alike = true;
         scaledRow.resize(drawn.Width);
         for (std::uint32_t row = 0; row < drawn.Height; ++row) {
-            std::uint8_t* to = sheet.data() + (std::size_t{drawn.Y} + row) * layout.Width + drawn.X;
+            std::uint8_t* to = sheet.data() + (std::size_t{drawn.Y} + row) * sheetWidth + drawn.X;
             const auto* from = reinterpret_cast<const std::uint8_t*>(indices.data()) +
                                std::size_t{row / scale} * (drawn.Width / scale);
             if (scale > 1) {
@@ -160,7 +160,7 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
         }
         if (!alike) differing.push_back(frame);
         if (!draws) continue;
-        DrawRing(sheet, layout.Width, place, product.Extrude);
+        DrawRing(sheet, sheetWidth, place, product.Extrude);
         for (const char index : indices) highest = std::max(highest, static_cast<std::uint8_t>(index));
     }
     return differing;
@@ -180,7 +180,7 @@ TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheet
     std::tie(atlas.CanvasWidth, atlas.CanvasHeight) = frames.Canvas(product.Scale);
     for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
         const std::size_t rectangle = frames.RectangleOf[frame], sheet = book.SheetOf[rectangle];
-        const TSheetPlace& place = book.Sheets[sheet].Places[rectangle];
+        const TSheetPlace& place = book.Places[rectangle];
         atlas.Frames.push_back({place,
                                 {Centred(atlas.CanvasWidth, place.Width, product.Scale),
                                  Centred(atlas.CanvasHeight, place.Height, product.Scale), place.Width, place.Height},
@@ -247,8 +247,8 @@ struct TSpriteSheet::TState {
     std::optional<std::vector<std::size_t>> Draw(std::size_t on, std::vector<std::uint8_t>& sheet,
                                                  std::uint8_t& highest)
     {
-        const TSheetLayout& layout = Book.Sheets[on];
-        sheet.assign(std::size_t{layout.Width} * layout.Height, 0);
+        const TSheetSize& size = Book.Sheets[on];
+        sheet.assign(std::size_t{size.Width} * size.Height, 0);
         auto differing = DrawFrames(Input, Palette, Frames, Book, on, Product, sheet, Buffer, highest, StopRequested);
         Stopped = !differing;
         return differing;
@@ -310,8 +310,8 @@ std::optional<std::size_t> TSpriteSheet::WritePng(std::size_t k, TByteOutput& ou
         state_->Separate(*differing, k + 1);
         return std::nullopt;
     }
-    const TSheetLayout& layout = state_->Book.Sheets[k];
-    const TIndexedPicture picture{layout.Width, layout.Height, sheet.data(),
+    const TSheetSize& size = state_->Book.Sheets[k];
+    const TIndexedPicture picture{size.Width, size.Height, sheet.data(),
                                   FirstColours(RgbPalette(state_->Palette), highest + 1u),
                                   state_->Product.TransparentRuns};
     const std::vector<std::uint8_t> png = EncodePng(picture);

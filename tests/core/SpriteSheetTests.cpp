@@ -377,6 +377,53 @@ TEST(LibgdxAtlas, RefusesNamesTheFormatCannotCarry)
     EXPECT_NO_THROW(WriteLibgdxAtlas(atlas, out));
 }
 
+// The limit cuts the rows that the packing tries: each way is still tried
+// at the limit's width, and a second sheet made only when none fits one.
+TEST(SheetLayout, FramesThatFitOneSheetWithinTheLimitGetOne)
+{
+    // 220 frames of 3 to 7 pixels a side and a flat one: their ringed rows
+    // are cut at the limit, which once left only rows in frame order, on two sheets.
+    TSizes tiny;
+    std::uint32_t seed = 11;
+    for (int i = 0; i < 220; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        tiny.emplace_back(3 + (seed >> 16) % 5, 3 + (seed >> 8) % 5);
+    }
+    tiny.emplace_back(66, 2);
+    const struct {
+        std::uint32_t padding, extrude, maxSide;
+    } cases[] = {{0, 2, 140}, {0, 2, 141}, {0, 2, 400}};
+    for (const auto& c : cases) {
+        const TSheetBook book = LayOutSheets(tiny, c.padding, c.extrude, false, c.maxSide);
+        EXPECT_EQ(book.Sheets.size(), 1u) << "padding " << c.padding << ", extrude " << c.extrude << ", within "
+                                          << c.maxSide << ": " << book.Sheets[0].Width << " x "
+                                          << book.Sheets[0].Height;
+    }
+}
+
+// Of layouts nearly as small as the least, the squarer is kept: a long side
+// is what graphics processors limit. Each case: the sides of the sheet.
+TEST(SheetLayout, KeepsTheSquarerOfLayoutsNearlyAsSmall)
+{
+    const struct {
+        TSizes sizes;
+        std::uint32_t padding;
+        bool powerOfTwo;
+        std::uint32_t width, height;
+    } cases[] = {
+        {TSizes(100, {400, 400}), 1, false, 4009, 4009},  // 8019 x 2004 is 0.01 % smaller
+        {TSizes(100, {400, 400}), 1, true, 4096, 4096},
+        {TSizes(2, {100, 50}), 0, false, 100, 100},       // a row of 200 x 50 is as small
+        {TSizes(3, {100, 100}), 0, false, 100, 300},      // 200 x 200 is a third larger: least area wins
+        {TSizes(9, {5, 7}), 1, false, 17, 23},
+    };
+    for (const auto& c : cases) {
+        const TSheetLayout layout = LayOutSheet(c.sizes, c.padding, 0, c.powerOfTwo);
+        EXPECT_EQ(std::make_pair(layout.Width, layout.Height), std::make_pair(c.width, c.height))
+            << c.sizes.size() << " of " << c.sizes[0].first << " x " << c.sizes[0].second;
+    }
+}
+
 TEST(SheetLayout, RefusesFramesThatCannotFit)
 {
     for (const auto& [sizes, padding] : std::vector<std::pair<TSizes, std::uint32_t>>{
@@ -525,18 +572,19 @@ TEST(SheetLayout, SheetsWithinTheSizeHoldEveryRectangleApart)
         }
         EXPECT_GT(book.Sheets.size(), c.sheets == 0 ? 1u : 0u) << what;
         ASSERT_EQ(book.SheetOf.size(), c.sizes.size());
-        for (const TSheetLayout& sheet : book.Sheets) EXPECT_LE(std::max(sheet.Width, sheet.Height), c.most) << what;
+        ASSERT_EQ(book.Places.size(), c.sizes.size());
+        for (const TSheetSize& sheet : book.Sheets) EXPECT_LE(std::max(sheet.Width, sheet.Height), c.most) << what;
         const std::uint32_t gap = c.padding + 2 * c.extrude;
         for (std::size_t i = 0; i < c.sizes.size(); ++i) {
-            const TSheetLayout& sheet = book.Sheets[book.SheetOf[i]];
-            const TSheetPlace& a = sheet.Places[i];
+            const TSheetSize& sheet = book.Sheets[book.SheetOf[i]];
+            const TSheetPlace& a = book.Places[i];
             EXPECT_EQ(std::make_pair(a.Width, a.Height), c.sizes[i]) << what;
             EXPECT_TRUE(a.X >= c.extrude && a.Y >= c.extrude && a.Right() + c.extrude <= sheet.Width &&
                         a.Bottom() + c.extrude <= sheet.Height)
                 << what << ", rectangle " << i;
             for (std::size_t j = 0; j < i; ++j) {
                 if (book.SheetOf[j] != book.SheetOf[i]) continue;
-                const TSheetPlace& b = sheet.Places[j];
+                const TSheetPlace& b = book.Places[j];
                 EXPECT_TRUE(a.X >= b.Right() + gap || b.X >= a.Right() + gap || a.Y >= b.Bottom() + gap ||
                             b.Y >= a.Bottom() + gap)
                     << what << ", " << j << " and " << i;
@@ -549,7 +597,8 @@ TEST(SheetLayout, SheetsWithinTheSizeHoldEveryRectangleApart)
 }
 
 // Cells over sheets: as many full rows as fit on each, in the same columns;
-// a strip one row a sheet.
+// a strip one row a sheet. A last sheet of less than a row is as wide as
+// its cells.
 TEST(SheetLayout, GridCellsFillSheetsRowByRow)
 {
     // Steps of 32 x 22 within 64: two columns of three rows a sheet.
@@ -557,11 +606,25 @@ TEST(SheetLayout, GridCellsFillSheetsRowByRow)
     EXPECT_EQ(grid.SheetOf, (std::vector<std::size_t>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1}));
     ASSERT_EQ(grid.Sheets.size(), 2u);
     EXPECT_EQ(std::make_pair(grid.Sheets[1].Width, grid.Sheets[1].Height), std::make_pair(62u, 42u));
-    EXPECT_EQ(std::make_pair(grid.Sheets[1].Places[9].X, grid.Sheets[1].Places[9].Y), std::make_pair(32u, 22u));
-    const TSheetBook strip = LayOutGridSheets(5, 30, 20, 0, 2, 0, false, 64, true);
-    EXPECT_EQ(strip.SheetOf, (std::vector<std::size_t>{0, 0, 1, 1, 2}));
-    // The last sheet as wide as the others, its row part filled, as a grid's last row is.
-    EXPECT_EQ(std::make_pair(strip.Sheets[2].Width, strip.Sheets[2].Height), std::make_pair(62u, 20u));
+    EXPECT_EQ(std::make_pair(grid.Places[9].X, grid.Places[9].Y), std::make_pair(32u, 22u));
+    const struct {
+        std::size_t count;
+        std::uint32_t columns;
+        bool strip, powerOfTwo;
+        std::uint32_t lastWidth, lastHeight;
+    } last[] = {
+        {5, 0, true, false, 30, 20},   // a strip: one cell left
+        {5, 0, true, true, 32, 32},    // the same, its sides powers of two
+        {13, 0, false, false, 30, 20}, // a grid: one cell in the last row of a sheet of its own
+        {7, 2, false, false, 30, 20},  // the columns asked, one cell left
+        {8, 0, false, false, 62, 20},  // a full row is as wide as the others
+    };
+    for (const auto& c : last) {
+        const TSheetBook book = LayOutGridSheets(c.count, 30, 20, c.columns, 2, 0, c.powerOfTwo, 64, c.strip);
+        EXPECT_EQ(std::make_pair(book.Sheets.back().Width, book.Sheets.back().Height),
+                  std::make_pair(c.lastWidth, c.lastHeight))
+            << c.count << (c.strip ? " in a strip" : " in a grid");
+    }
     EXPECT_EQ(LayOutGridSheets(4, 30, 20, 0, 2, 0, false, 64).Sheets.size(), 1u);
     EXPECT_THROW(LayOutGridSheets(4, 30, 20, 3, 2, 0, false, 64), Exception);  // 3 columns of 32 pass 64
     EXPECT_THROW(LayOutGridSheets(4, 65, 20, 0, 0, 0, false, 64), Exception);
