@@ -8,7 +8,6 @@
 #include "system/TemporaryFile.h"
 
 #include <iterator>
-#include <list>
 
 TFileSink::TFileSink(std::string directory) : directory_(std::move(directory)) { EnsureOutputDirectory(directory_); }
 
@@ -73,13 +72,12 @@ std::optional<std::uint64_t> TFileSink::Put(const std::vector<TPicture>& picture
 {
     // Each written whole before the first is put in place, and each name
     // found good before the first is written.
-    std::vector<std::string> paths;
-    paths.reserve(pictures.size());
-    for (const TPicture& picture : pictures) paths.push_back(PathOfPicture(picture.Name));
-    std::list<TTemporaryFile> written;
+    for (const TPicture& picture : pictures) PathOfPicture(picture.Name);
+    std::vector<TTemporaryFile> written;
+    written.reserve(pictures.size());
     std::uint64_t size = 0;
     for (const TPicture& picture : pictures) {
-        TTemporaryFile& file = written.emplace_back(paths[written.size()]);
+        TTemporaryFile& file = written.emplace_back(PathOfPicture(picture.Name));
         TFileOutput out(file.File());
         if (!WritePicture(picture, out)) return std::nullopt;
         file.Close();

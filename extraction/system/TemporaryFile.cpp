@@ -46,11 +46,18 @@ TTemporaryFile::TTemporaryFile(const std::string& finalName) : finalName_(finalN
     for (int attempt = 1; !file_; ++attempt) {
         name_ = TemporaryName(finalName);
         try {
-            file_.emplace(TCheckedFile::CreateNew(name_));
+            file_ = std::make_unique<TCheckedFile>(TCheckedFile::CreateNew(name_));
         } catch (const EInOutError& failure) {
             if (failure.ErrorCode() != IoCode::FileExists || attempt == 8) throw;
         }
     }
+}
+
+TTemporaryFile::TTemporaryFile(TTemporaryFile&& other) noexcept
+    : finalName_(std::move(other.finalName_)), name_(std::move(other.name_)), file_(std::move(other.file_)),
+      inPlace_(other.inPlace_)
+{
+    other.inPlace_ = true;
 }
 
 TTemporaryFile::~TTemporaryFile()

@@ -7,16 +7,15 @@
 #include "CheckedFile.h"
 
 #include <cstdint>
-#include <optional>
-#include <span>
+#include <memory>
 #include <string>
 
 class TTemporaryFile {
 public:
     explicit TTemporaryFile(const std::string& finalName);
     ~TTemporaryFile();
-    TTemporaryFile(const TTemporaryFile&) = delete;
-    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    TTemporaryFile(TTemporaryFile&& other) noexcept;
+    TTemporaryFile& operator=(TTemporaryFile&&) = delete;
 
     TCheckedFile& File() { return *file_; }
     // Closes it once it is complete, so that many can wait to be put in
@@ -28,6 +27,6 @@ public:
 private:
     std::string finalName_;
     std::string name_;
-    std::optional<TCheckedFile> file_;
-    bool inPlace_ = false;
+    std::unique_ptr<TCheckedFile> file_;  // none once closed
+    bool inPlace_ = false;                // or moved away
 };
