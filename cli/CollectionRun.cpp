@@ -44,12 +44,12 @@ TExitCode ExtractAll(const TSettings& settings, const TLaidOutFiles& laidOut, co
     options.PictureWritten = [&](std::uint64_t bytes) { reporter.PictureWritten(bytes); };
     const auto extract = [&](std::size_t i) {
         const TInputFile& file = files[i];
-        if (!file.failure.empty()) return reporter.FileDone(i, file.failure);
+        if (!file.failure.empty()) return reporter.Failed(i, file.failure, file.meaning);
         try {
             // A file stopped part-way is not done: it counts as neither extracted nor failed.
-            if (!ExtractBam(file.path, settings.outputDirectory, file, options).Stopped) reporter.FileDone(i, {});
+            if (!ExtractBam(file.path, settings.outputDirectory, file, options).Stopped) reporter.Succeeded(i);
         } catch (const std::exception& failure) {
-            if (!interruption.Caught()) reporter.FileDone(i, MessageOf(failure));
+            if (!interruption.Caught()) reporter.Failed(i, MessageOf(failure), MeaningOf(failure));
         }
     };
     RunInParallel(

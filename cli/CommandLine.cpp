@@ -157,12 +157,12 @@ std::string WordsOf(const TRows& rows)
     return "-W '" + words + "'";
 }
 
-// The number a user wrote, or NaN for text that is none.
+// The whole number a user wrote in decimal digits, or NaN for any other
+// text ("0x2", "2.0", "1e1"), which its option then refuses.
 double Number(const std::string& text)
 {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() || *end != '\0' ? std::nan("") : value;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nan("");
+    return std::strtod(text.c_str(), nullptr);
 }
 
 // -j: at least one file at a time, and no more threads than a system gives readily.
@@ -334,6 +334,18 @@ TExitCode Run(const TSettings& settings)
 
 constexpr const char* UsageLine = "Usage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)";
 
+// What the parser refused, in our words where they can name the option.
+std::string Refusal(const CLI::ParseError& error, const CLI::App& app)
+{
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty())
+        return app.remaining().front() + " is not an option";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr)
+        for (const CLI::Option* option : app.get_options())
+            if (option->get_expected_max() == 1 && option->count() > 1)
+                return option->get_name() + " is given more than once";
+    return error.what();
+}
+
 // A file whose name begins with '-' reads as an option: how to name it.
 void HintAtDashedFiles(const std::vector<std::string>& words)
 {
@@ -357,7 +369,7 @@ int RunCommandLine(const std::vector<std::string>& words, bool stderrIsTerminal)
     } catch (const CLI::Success& done) {  // --help, --version
         return parser.app.exit(done);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "tirvane-cli: %s\n", error.what());
+        std::fprintf(stderr, "tirvane-cli: %s\n", Refusal(error, parser.app).c_str());
         HintAtDashedFiles(words);
         std::fprintf(stderr, "%s\n", UsageLine);
         return static_cast<int>(TExitCode::Usage);

@@ -14,12 +14,21 @@ void TReporter::PictureWritten(std::uint64_t bytes)
     counts_.bytes += bytes;
 }
 
-void TReporter::FileDone(std::size_t index, std::string failure)
+void TReporter::Succeeded(std::size_t index)
 {
     const std::lock_guard lock(mutex_);
     counts_.filesDone += 1;
-    if (failure.empty()) counts_.succeeded += 1;
-    outcomes_[index] = std::move(failure);
+    counts_.succeeded += 1;
+    outcomes_[index] = "";
+}
+
+void TReporter::Failed(std::size_t index, const std::string& message, const std::string& meaning)
+{
+    // Our own English lines have no meaning beside them, and name what they speak of.
+    const bool windowsOwn = alone_ && !meaning.empty();
+    const std::lock_guard lock(mutex_);
+    counts_.filesDone += 1;
+    outcomes_[index] = windowsOwn ? message : files_[index].path + ": " + message;
 }
 
 std::vector<std::string> TReporter::FailureLines(bool pastUnfinished)
@@ -28,7 +37,7 @@ std::vector<std::string> TReporter::FailureLines(bool pastUnfinished)
     const std::lock_guard lock(mutex_);
     for (; reported_ < outcomes_.size() && (outcomes_[reported_] || pastUnfinished); ++reported_) {
         const std::optional<std::string>& failure = outcomes_[reported_];
-        if (failure && !failure->empty()) lines.push_back(alone_ ? *failure : files_[reported_].path + ": " + *failure);
+        if (failure && !failure->empty()) lines.push_back(*failure);
     }
     return lines;
 }

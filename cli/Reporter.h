@@ -17,13 +17,16 @@
 
 class TReporter {
 public:
-    // alone: one file's frames, told as the window tells them: a failure by
-    // its message alone, and a summary without the count of files.
+    // alone: one file's frames, told as the window tells them: a failure
+    // with the window's message by that message alone, and a summary
+    // without the count of files.
     TReporter(const std::vector<TInputFile>& files, bool showProgress, bool alone);
 
     // From any thread.
-    void PictureWritten(std::uint64_t bytes);               // or a sheet
-    void FileDone(std::size_t index, std::string failure);  // an empty failure: it succeeded
+    void PictureWritten(std::uint64_t bytes);  // or a sheet
+    void Succeeded(std::size_t index);
+    // Its message, and what it means in English when it is the window's.
+    void Failed(std::size_t index, const std::string& message, const std::string& meaning);
     // A file stopped part-way, or never started, is not told at all.
 
     // From the thread that made it.
@@ -54,7 +57,7 @@ private:
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 
     mutable std::mutex mutex_;
-    std::vector<std::optional<std::string>> outcomes_;  // per file, once done
+    std::vector<std::optional<std::string>> outcomes_;  // per file, once done: its failure line, or ""
     TCounts counts_;
 
     // Owned by the printing thread.

@@ -109,6 +109,13 @@ done <<'CASES'
 --fps that is no number|-f gif --fps 1O|--fps is a whole number from 1 to 50
 --extrude that is no number|--sheet --extrude ''|--extrude is a whole number from 0 to 16
 --jobs that is no number|-j two|--jobs is a whole number from 1 to 1024
+--scale in hexadecimal|--scale 0x2|--scale is a whole number from 1 to 8
+--scale with a point|--scale 2.0|--scale is a whole number from 1 to 8
+--scale with a sign|--scale +2|--scale is a whole number from 1 to 8
+--fps with an exponent|-f gif --fps 1e1|--fps is a whole number from 1 to 50
+--padding in hexadecimal|--sheet --padding 0x1|--padding is a whole number from 0 to 1024
+an option given twice|--scale 2 --scale 2|--scale is given more than once
+an option unknown|--frobnicate gpl|--frobnicate is not an option
 --format with --list|--list -f gif|--format and --list do not go together
 --opaque without --sheet|--opaque|--opaque goes with --sheet
 CASES

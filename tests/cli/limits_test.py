@@ -115,12 +115,12 @@ for args, extension in ((("-f", "gif"), ".gif"), (("-f", "apng"), ".png"),
           (status, made, err.count("is too long for a file"), [n for n in files_in(out) if n.endswith(".part")]))
 
 # A pipe named on the command line is refused, never opened: it would wait
-# for a writer for ever.
+# for a writer for ever. The line, in English, names it, alone or not.
 os.mkfifo(work / "pipe.bam")
 for args in ((), ("-f", "gif"), ("--list",)):
     status, err = run("-q", *args, "-o", work / "piped", work / "pipe.bam")
-    check(f"a pipe named with {' '.join(args) or 'frames'}: refused at once", (1, True),
-          (status, err.endswith("it is not a regular file")))
+    check(f"a pipe named with {' '.join(args) or 'frames'}: refused at once", (1, f"{work / 'pipe.bam'}: it is not a regular file"),
+          (status, err.strip()))
 
 
 def interrupted_while_opening(args):

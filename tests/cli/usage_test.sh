@@ -55,5 +55,7 @@ done <<'CASES'
 --sheet --max-size 63
 --list --scale 2
 -f gif --scale 9
+--scale 2 --scale 2
+--frobnicate
 CASES
 finish
