@@ -46,9 +46,9 @@ std::string LastPart(const std::string& name) { return name.substr(name.rfind('/
 
 // The sheets, each drawn as it is written, its size kept in `sizes`, then
 // their atlases: NAME.png and NAME.json, or as the atlas's format names it;
-// of several sheets, NAME-0.png, ... and the atlas of each (NAME-0.json,
-// ...) or of all (NAME.tres, NAME.atlas).
-std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const std::string& name, const TProduct& product,
+// of several sheets, NAME-0.png, ... (the entry's dash before the number)
+// and the atlas of each (NAME-0.json, ...) or of all (NAME.tres, NAME.atlas).
+std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const TLayoutEntry& entry, const TProduct& product,
                                     std::vector<std::size_t>& sizes)
 {
     const std::size_t count = sheet.Count();
@@ -56,7 +56,7 @@ std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const std::string& name
     std::vector<TPicture> pictures;
     pictures.reserve(2 * count);
     for (std::size_t k = 0; k < count; ++k) {
-        pictures.emplace_back(SheetName(name, k, count) + FormatInfo(product.Format).Extension,
+        pictures.emplace_back(SheetName(entry.picture, k, count, entry.sheetDash) + FormatInfo(product.Format).Extension,
                               [&sheet, &sizes, k](TByteOutput& out) {
                                   const std::optional<std::size_t> size = sheet.WritePng(k, out);
                                   if (size) sizes[k] = *size;
@@ -72,10 +72,10 @@ std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const std::string& name
     switch (atlas.Sheets) {
     case TSheetsInAtlas::OneASheet:
         for (std::size_t k = 0; k < count; ++k)
-            pictures.emplace_back(SheetName(name, k, count) + atlas.Extension, write(k));
+            pictures.emplace_back(SheetName(entry.picture, k, count, entry.sheetDash) + atlas.Extension, write(k));
         break;
     case TSheetsInAtlas::All:
-    case TSheetsInAtlas::One: pictures.emplace_back(name + atlas.Extension, write(0)); break;
+    case TSheetsInAtlas::One: pictures.emplace_back(entry.picture + atlas.Extension, write(0)); break;
     }
     return pictures;
 }
@@ -203,17 +203,18 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictu
 }
 
 // The sheets and their atlases, all put in place or none; the atlas names
-// the last part of NAME.
-TRunOutcome ExtractSheet(TCheckedFile& input, const std::string& name, TPictureSink& sink, const TRunOptions& options)
+// the last part of the entry's picture.
+TRunOutcome ExtractSheet(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink,
+                         const TRunOptions& options)
 {
-    std::optional<TSpriteSheet> sheet =
-        TSpriteSheet::Make(input, LastPart(name), options.Product, [&] { return StopRequested(options); });
+    std::optional<TSpriteSheet> sheet = TSpriteSheet::Make(input, LastPart(entry.picture), entry.sheetDash,
+                                                           options.Product, [&] { return StopRequested(options); });
     if (!sheet) return TRunOutcome{0, true};
     std::vector<std::size_t> sizes;
     std::optional<std::uint64_t> size;
     do {
         sizes.assign(sheet->Count(), 0);
-        size = sink.Put(SheetPictures(*sheet, name, options.Product, sizes));
+        size = sink.Put(SheetPictures(*sheet, entry, options.Product, sizes));
         if (!size && sheet->Stopped()) return TRunOutcome{0, true};
     } while (!size);  // laid out anew
     // Each sheet told of, its atlases counted with the first.
@@ -248,7 +249,7 @@ TRunOutcome ExtractBam(TCheckedFile& input, const TLayoutEntry& entry, TPictureS
     return OutOfMemoryTold([&] {
         switch (options.Product.Kind) {
         case TProductKind::Frames: return ExtractFrames(input, entry.folder, sink, options);
-        case TProductKind::Sheet: return ExtractSheet(input, entry.picture, sink, options);
+        case TProductKind::Sheet: return ExtractSheet(input, entry, sink, options);
         case TProductKind::Animation: return ExtractAnimation(input, entry.picture, sink, options);
         case TProductKind::Listing: break;
         }

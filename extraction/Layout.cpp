@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <optional>
+#include <set>
 
 namespace {
 
@@ -19,17 +19,21 @@ std::string WithoutExtension(std::string_view path)
     return std::string(dot != std::string_view::npos && dot >= nameStart ? path.substr(0, dot) : path);
 }
 
-// Of a picture NAME-k with k a sheet's number as SheetName writes it, NAME;
-// of any other, nothing.
-std::optional<std::string_view> SheetOwner(std::string_view picture)
+// The count of dashes with which each name would take another's picture as
+// its further sheet: of "walk--12", 2 for "walk" and 1 for "walk-".
+std::map<std::string, std::set<std::size_t>> DashesTaken(const std::map<std::string, const TLayoutEntry*>& pictures)
 {
-    const std::size_t dash = picture.rfind('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view number = picture.substr(dash + 1);
-    const bool canonical = !number.empty() && number.size() <= 5 && (number == "0" || number.front() != '0') &&
-                           number.find_first_not_of("0123456789") == std::string_view::npos;
-    if (!canonical || std::stoul(std::string(number)) >= FrameNumbers.Most) return std::nullopt;
-    return picture.substr(0, dash);
+    std::map<std::string, std::set<std::size_t>> taken;
+    for (const auto& [picture, entry] : pictures) {
+        const std::size_t digits = picture.find_last_not_of("0123456789") + 1;
+        const std::string_view number = std::string_view(picture).substr(digits);
+        const bool canonical = !number.empty() && number.size() <= 5 && (number == "0" || number.front() != '0') &&
+                               std::stoul(std::string(number)) < FrameNumbers.Most;
+        if (!canonical) continue;
+        for (std::size_t dashes = 1; dashes <= digits && picture[digits - dashes] == '-'; ++dashes)
+            taken[picture.substr(0, digits - dashes)].insert(dashes);
+    }
+    return taken;
 }
 
 // Whether a file's frames may be spread over sheets named NAME-0, NAME-1, ...
@@ -46,9 +50,9 @@ bool MayMakeSeveralSheets(const TProduct& product)
 
 }
 
-std::string SheetName(const std::string& picture, std::size_t k, std::size_t count)
+std::string SheetName(const std::string& picture, std::size_t k, std::size_t count, const std::string& dash)
 {
-    return count == 1 ? picture : picture + "-" + std::to_string(k);
+    return count == 1 ? picture : picture + dash + std::to_string(k);
 }
 
 bool IsAnimationFileName(std::string_view name)
@@ -73,15 +77,11 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules, const TProduct
             throw ENameClash(owner->second->path + " and " + entry.path + " would both be written to " + entry.folder);
     }
     if (!MayMakeSeveralSheets(product)) return;
-    for (const TLayoutEntry& entry : entries) {
-        if (!entry.failure.empty()) continue;
-        const std::string folded = FoldedCase(entry.picture);
-        const std::optional<std::string_view> name = SheetOwner(folded);
-        const auto owner = name ? owners.find(std::string(*name)) : owners.end();
-        if (owner == owners.end()) continue;
-        const std::string sheet = entry.picture + FormatInfo(product.Format).Extension;
-        throw ENameClash(owner->second->path + " and " + entry.path + " could both be written to " + sheet +
-                         ", the name of a further sheet of " + owner->second->path + " when it needs several");
+    const std::map<std::string, std::set<std::size_t>> taken = DashesTaken(owners);
+    for (TLayoutEntry& entry : entries) {
+        const auto dashes = taken.find(FoldedCase(entry.picture));
+        if (!entry.failure.empty() || dashes == taken.end()) continue;
+        while (dashes->second.contains(entry.sheetDash.size())) entry.sheetDash += '-';
     }
 }
 

@@ -25,20 +25,22 @@ struct TLayoutEntry {
     std::string meaning{};  // the failure's meaning in English, when it has one
     std::string picture{};  // its sheet's or animation's path relative to the output folder, without extension;
                             // "" for a name alone that cannot be one
+    std::string sheetDash{"-"};  // between the picture's name and k in the names of several sheets
 };
 
 constexpr const char* UnusableNameFailure = "its name cannot be a folder name";
 
 // The name of sheet k of `count`, without its extension: the picture's name
-// alone, or NAME-0, NAME-1, ... when there are several.
-std::string SheetName(const std::string& picture, std::size_t k, std::size_t count);
+// alone, or NAME-0, NAME-1, ... when there are several, `dash` between.
+std::string SheetName(const std::string& picture, std::size_t k, std::size_t count, const std::string& dash);
 
 // Gives each entry without a failure its inside path less its last extension
 // as its folder and its picture, or UnusableNameFailure. Raises ENameClash,
-// naming both, when two folders are equal with case folded (one file system
-// would merge them), and for a sheet when one file's picture is another's
-// further sheet, NAME-k: how many sheets a file needs is known only once it
-// is read, and by then the other's may be written.
+// naming both, when two folders are equal with case folded: one file system
+// would merge them. Of a sheet, which may need several, the dash is the
+// fewest dashes that make no NAME-k, NAME--k, ... another's picture, so
+// that no file's sheets are written over another's: how many a file needs
+// is known only once it is read.
 void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules, const TProduct& product);
 
 // One file chosen alone: its frames, and nothing else, go into the output

@@ -168,11 +168,12 @@ std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TB
 
 // Where each frame lies: on which sheet and where, and on the canvas, the
 // box of the largest frame, centred in it.
-TAtlas AtlasOf(const std::string& name, const TSheetFrames& frames, const TSheetBook& book, const TProduct& product)
+TAtlas AtlasOf(const std::string& name, const std::string& dash, const TSheetFrames& frames, const TSheetBook& book,
+               const TProduct& product)
 {
     TAtlas atlas{.Name = name, .Sheets = {}, .Fps = product.Fps};
     for (std::size_t k = 0; k < book.Sheets.size(); ++k) {
-        const std::string sheet = SheetName(name, k, book.Sheets.size());
+        const std::string sheet = SheetName(name, k, book.Sheets.size(), dash);
         atlas.Sheets.push_back({sheet + FormatInfo(product.Format).Extension,
                                 sheet + AtlasInfo(product.Atlas).Extension, book.Sheets[k].Width,
                                 book.Sheets[k].Height});
@@ -222,6 +223,7 @@ struct TSpriteSheet::TState {
     TCheckedFile& Input;
     const TProduct Product;
     std::string Name;
+    std::string Dash;
     std::function<bool()> StopRequested;
     TBamPalette Palette;
     TPixelBuffer Buffer;
@@ -240,7 +242,7 @@ struct TSpriteSheet::TState {
                                          Product.Padding, Product.Extrude, Product.PowerOfTwo, Product.MaxSize,
                                          Product.Arrangement == TSheetArrangement::Strip);
         RequireAtlasOfSheets(Book.Sheets.size(), Product);
-        Atlas = AtlasOf(Name, Frames, Book, Product);
+        Atlas = AtlasOf(Name, Dash, Frames, Book, Product);
     }
 
     // Sheet `on` drawn into `sheet`: the frames that differ after all, or nothing after a stop.
@@ -273,11 +275,12 @@ struct TSpriteSheet::TState {
     }
 };
 
-std::optional<TSpriteSheet> TSpriteSheet::Make(TCheckedFile& input, const std::string& name, const TProduct& product,
-                                               std::function<bool()> stopRequested)
+std::optional<TSpriteSheet> TSpriteSheet::Make(TCheckedFile& input, const std::string& name, const std::string& dash,
+                                               const TProduct& product, std::function<bool()> stopRequested)
 {
     RequireOneName(name);
-    auto state = std::make_unique<TState>(TState{input, product, name, std::move(stopRequested), {}, {}, {}, {}, {}});
+    auto state =
+        std::make_unique<TState>(TState{input, product, name, dash, std::move(stopRequested), {}, {}, {}, {}, {}});
     TBamHeader header;
     ReadBamHeader(input, header, state->Palette);
     state->Buffer.KeepIndices();

@@ -27,14 +27,15 @@ public:
     // frame of no pixels gets a rectangle of 1 x 1 of index 0; in a grid or
     // a strip, each frame has a cell of the canvas's size and lies in it
     // where the canvas puts it. `name` is the sheet's name without its
-    // extension: the atlas names "<name>.png" and an animation "<name>".
+    // extension: the atlas names "<name>.png" and an animation "<name>";
+    // several sheets "<name><dash>0.png", ...
     // Raises the failures of a run, and Exception when the frames cannot fit
     // or the name holds a backslash or is not UTF-8, before anything is
     // read. The product's padding, see-through runs, ring, sides, atlas
     // format and rate apply. `stopRequested` is asked before each frame is
     // decoded; once it says so, there is no sheet.
     static std::optional<TSpriteSheet> Make(
-        TCheckedFile& input, const std::string& name, const TProduct& product,
+        TCheckedFile& input, const std::string& name, const std::string& dash, const TProduct& product,
         std::function<bool()> stopRequested = [] { return false; });
     TSpriteSheet(TSpriteSheet&&) noexcept;
     TSpriteSheet& operator=(TSpriteSheet&&) noexcept;

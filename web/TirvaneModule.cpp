@@ -138,8 +138,11 @@ TLayoutEntry PlaceOf(const nlohmann::json& asked, TProductKind kind)
     TLayoutEntry entry;
     entry.folder = asked.value("folder", "");
     entry.picture = asked.value("name", kind == TProductKind::Sheet ? "sheet" : "animation");
+    entry.sheetDash = asked.value("dash", entry.sheetDash);
     if (!entry.folder.empty()) CheckName(entry.folder, "folder");
     if (asked.contains("name")) CheckName(entry.picture, "name");
+    if (entry.sheetDash.empty() || entry.sheetDash.find_first_not_of('-') != std::string::npos)
+        throw EUsage("dash \"" + entry.sheetDash + "\" is not one or more dashes");
     return entry;
 }
 
@@ -169,8 +172,8 @@ EMSCRIPTEN_KEEPALIVE void TirvaneRelease()
 }
 
 // request: {"kind": "frames", "format", "transparent", "canvas", "folder", "first",
-// "last", "scale"}, {"kind": "sheet", "name", "transparent", "padding", "atlas", "layout", "columns", "maxSize",
-// "extrude", "pot", "fps", "scale"} or {"kind":
+// "last", "scale"}, {"kind": "sheet", "name", "dash", "transparent", "padding", "atlas", "layout", "columns",
+// "maxSize", "extrude", "pot", "fps", "scale"} or {"kind":
 // "animation", "name", "format", "transparent", "fps", "scale"}. Answers {"pictures":
 // [{"name", "at", "size"}] of the pictures in order (1.bmp, ...; NAME.png and
 // its atlas; NAME.gif or NAME.png; or none), "error", "meaning"}, or
@@ -283,9 +286,9 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneOutOfMemory()
 
 // The pictures' folders of the files chosen, as tirvane-cli lays them out
 // for the product asked: {"paths": a JSON array of strings, "kind", "atlas"}.
-// Answers {"entries": [{"path", "folder", "sheet"}, or {"path", "folder":
-// null, "sheet": null, "failure"}], "error": null}, or {"entries": null,
-// "error": the message of a clash}.
+// Answers {"entries": [{"path", "folder", "sheet", "dash"}, or {"path",
+// "folder": null, "sheet": null, "failure"}], "error": null}, or
+// {"entries": null, "error": the message of a clash}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* request)
 {
     const nlohmann::json asked = nlohmann::json::parse(request);
@@ -299,7 +302,8 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* request)
             if (entry.failure.empty())
                 entries.push_back({{"path", entry.path},
                                    {"folder", entry.folder},
-                                   {"sheet", entry.picture.empty() ? TJson(nullptr) : TJson(entry.picture)}});
+                                   {"sheet", entry.picture.empty() ? TJson(nullptr) : TJson(entry.picture)},
+                                   {"dash", entry.sheetDash}});
             else
                 entries.push_back(
                     {{"path", entry.path}, {"folder", nullptr}, {"sheet", nullptr}, {"failure", entry.failure}});

@@ -17,10 +17,11 @@
 //     as tirvane-cli --list --json says, and meaning
 //   tirvane.preview(bytes, {frame, step}) -> {width, height, rgba, error, meaning}:
 //     the frame as RGBA, runs see-through, every step-th pixel of every step-th row
-//   tirvane.sheet(bytes, {name, transparent, padding, atlas, extrude, pot, fps, layout, columns, maxSize, scale})
-//     -> {pictures: [NAME.png, its atlas], png, atlas, json, error, meaning}:
+//   tirvane.sheet(bytes, {name, dash, transparent, padding, atlas, extrude, pot, fps, layout, columns, maxSize,
+//     scale}) -> {pictures: [NAME.png, its atlas], png, atlas, json, error, meaning}:
 //     with maxSize, frames beyond one sheet go on further ones, pictures
-//     [NAME-0.png, NAME-1.png, ..., their atlases], png and atlas the first's;
+//     [NAME-0.png, NAME-1.png, ..., their atlases], png and atlas the first's,
+//     dash ("-" unless given, as layout gives it) before each number;
 //     atlas "hash" (the default, NAME.json), "aseprite" (NAME.json), "godot"
 //     or "godot3" (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
 //     too when it is JSON; NAME may hold folders; see-through unless
@@ -29,14 +30,14 @@
 //     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
 //     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
 //   tirvane.layout(paths, {kind: "frames" | "sheet" | "animation", atlas})
-//     -> {entries: [{path, folder, sheet}], error}: where tirvane-cli
-//     would write each file's pictures, its sheet or its animation; paths are
+//     -> {entries: [{path, folder, sheet, dash}], error}: where tirvane-cli
+//     would write each file's pictures, its sheet or its animation, and the
+//     dash before the number of each of several sheets; paths are
 //     names alone ("walk.bam") or a folder's name, "/" and the path inside it
 //     ("sprites/orc.BAM"); a path that names no file ("", "sprites/") is left
 //     out; a file whose name cannot be a folder's has folder null and a
-//     failure; error is the message of two files meeting in one folder, or
-//     of one file's further sheets taking another's name, and entries then
-//     null.
+//     failure; error is the message of two files meeting in one folder, and
+//     entries then null.
 // bytes are a Uint8Array; error is the message the window shows, or null, and
 // meaning what it means for the file in one English sentence, or null. An
 // argument of the wrong type, or a string that is not well-formed UTF-16,
@@ -150,7 +151,7 @@ async function createTirvane() {
 
         sheet(bytes, options) {
             const request = checked(options, {
-                name: "string", transparent: "boolean", padding: "number",
+                name: "string", dash: "string", transparent: "boolean", padding: "number",
                 atlas: "string", extrude: "number", pot: "boolean", fps: "number", layout: "string",
                 columns: "number", maxSize: "number", scale: "number",
             });

@@ -49,8 +49,8 @@ function zipChoice(tirvane, choice) {
 function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options},
                     {transparent, fps, canvas, layout, columns, maxSize, scale}) {
     if (sheet) {
-        return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, transparent, fps, layout, columns, maxSize, scale,
-                                     ...options});
+        return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, dash: entry.dash, transparent, fps, layout, columns,
+                                     maxSize, scale, ...options});
     }
     if (!animate) return tirvane.extract(bytes, {folder: entry.folder, canvas, scale, ...options});
     const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, scale, ...options});

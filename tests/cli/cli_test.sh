@@ -143,14 +143,17 @@ awk 'BEGIN { print "colour a 200 10 20"
 (ulimit -n 24; "$cli" --sheet --max-size 64 -o "$work/many-sheets" "$work/many.bam" >"$work/out" 2>"$work/err")
 check "more sheets than open files" "0: 1 of 1 files extracted: 25 sheets written to $work/many-sheets: 50" \
     "$?: $(cat "$work/out" "$work/err"): $(ls "$work/many-sheets" | wc -l)"
-# One file's further sheets would take another's name: refused before anything is written.
+# One file's further sheets would take another's name: theirs take one more dash.
 mkdir -p "$work/walks" && cp "$work/ball.bam" "$work/walks/walk.bam" && cp "$work/ball.bam" "$work/walks/WALK-1.bam"
 for jobs in 1 2; do
-    run --sheet --max-size 64 -j $jobs -o "$work/walk-sheets" "$work/walks"
-    check "a file named as another's further sheet, -j $jobs" "2: tirvane-cli: $work/walks/walk.bam and \
-$work/walks/WALK-1.bam could both be written to WALK-1.png, the name of a further sheet of $work/walks/walk.bam \
-when it needs several: " "$status: $err: $(ls "$work/walk-sheets" 2>/dev/null)"
+    run --sheet --max-size 64 -j $jobs -o "$work/walk-sheets-$jobs" "$work/walks"
+    check "a file named as another's further sheet, -j $jobs" "0: 2 of 2 files extracted: 4 sheets written to \
+$work/walk-sheets-$jobs: WALK-1-0.json WALK-1-0.png WALK-1-1.json WALK-1-1.png walk--0.json walk--0.png walk--1.json \
+walk--1.png" "$status: $out: $(LC_ALL=C ls "$work/walk-sheets-$jobs" | paste -sd' ')"
 done
+check "further sheets with one more dash: the atlas names its own" '["walk--1.json"] walk--0.png' \
+    "$(python3 -c 'import json, sys; a = json.load(open(sys.argv[1])); print(json.dumps(a["meta"]["related_multi_packs"]), a["meta"]["image"])' \
+        "$work/walk-sheets-1/walk--0.json")"
 
 # PNG: the same rules of a run. A failed write keeps the earlier picture whole.
 run -f png -o "$work/png" "$work/ball.bam"

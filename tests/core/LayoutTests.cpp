@@ -149,7 +149,10 @@ TEST(Layout, ChosenFilesAreLaidOutAsTheCommandLineLaysOutItsInputs)
     for (const auto& c : cases) EXPECT_EQ(Chosen(c.paths), c.laidOut);
 }
 
-TEST(Layout, AFileNamedAsAnotherFilesFurtherSheetIsRefusedBeforeAnySheetIsWritten)
+// A file's further sheets never take another's name: NAME-0, NAME-1, ...
+// unless another file is named so, then NAME--0, ... Each case: each
+// entry's folder and the dash of its further sheets.
+TEST(Layout, FurtherSheetsTakeNoOtherFilesName)
 {
     TRequest sheet, oneSheetAtlas, gif;
     sheet.Sheet = oneSheetAtlas.Sheet = true;
@@ -160,25 +163,25 @@ TEST(Layout, AFileNamedAsAnotherFilesFurtherSheetIsRefusedBeforeAnySheetIsWritte
         TRequest request;
         const char* laidOut;
     } cases[] = {
-        {{"in/walk.bam", "in/walk-0.bam"}, sheet,
-         "in/walk.bam and in/walk-0.bam could both be written to walk-0.png, the name of a further sheet of "
-         "in/walk.bam when it needs several"},
-        {{"in/Walk-12.BAM", "in/wALK.bam"}, sheet,
-         "in/wALK.bam and in/Walk-12.BAM could both be written to Walk-12.png, the name of a further sheet of "
-         "in/wALK.bam when it needs several"},
-        {{"in/a/walk.bam", "in/a/walk-65534.bam"}, sheet,
-         "in/a/walk.bam and in/a/walk-65534.bam could both be written to a/walk-65534.png, the name of a further "
-         "sheet of in/a/walk.bam when it needs several"},
+        {{"in/walk.bam", "in/walk-0.bam"}, sheet, "walk-0 -, walk --, "},
+        {{"in/Walk-12.BAM", "in/wALK.bam", "in/walk--65534.bam"}, sheet, "Walk-12 -, wALK ---, walk--65534 -, "},
+        {{"in/a/walk.bam", "in/a/walk-9.bam", "in/walk.bam"}, sheet, "a/walk-9 -, a/walk --, walk -, "},
+        {{"in/walk-.bam", "in/walk--1.bam", "in/walk.bam"}, sheet, "walk--1 -, walk- --, walk -, "},
         // No sheet is ever named so, or the files make frames or an animation, or one picture.
-        {{"in/walk.bam", "in/walk-01.bam", "in/walk-.bam", "in/walk-65535.bam", "in/walk-x.bam", "in/a/walk-0.bam"},
-         sheet,
-         "in/a/walk-0.bam -> a/walk-0; in/walk-.bam -> walk-; in/walk-01.bam -> walk-01; "
-         "in/walk-65535.bam -> walk-65535; in/walk-x.bam -> walk-x; in/walk.bam -> walk; "},
-        {{"in/walk.bam", "in/walk-0.bam"}, {}, "in/walk-0.bam -> walk-0; in/walk.bam -> walk; "},
-        {{"in/walk.bam", "in/walk-0.bam"}, gif, "in/walk-0.bam -> walk-0; in/walk.bam -> walk; "},
-        {{"in/walk.bam", "in/walk-0.bam"}, oneSheetAtlas, "in/walk-0.bam -> walk-0; in/walk.bam -> walk; "},
+        {{"in/walk.bam", "in/walk-01.bam", "in/walk-65535.bam", "in/walk-x.bam", "in/walk0.bam"}, sheet,
+         "walk-01 -, walk-65535 -, walk-x -, walk -, walk0 -, "},
+        {{"in/walk.bam", "in/walk-0.bam"}, {}, "walk-0 -, walk -, "},
+        {{"in/walk.bam", "in/walk-0.bam"}, gif, "walk-0 -, walk -, "},
+        {{"in/walk.bam", "in/walk-0.bam"}, oneSheetAtlas, "walk-0 -, walk -, "},
     };
-    for (const auto& c : cases) EXPECT_EQ(Chosen(c.paths, c.request), c.laidOut);
+    for (const auto& c : cases) {
+        std::string laidOut;
+        for (const TLayoutEntry& entry : LayOutChosen(c.paths, CheckedProduct(c.request)))
+            laidOut += entry.folder + " " + entry.sheetDash + ", ";
+        EXPECT_EQ(laidOut, c.laidOut) << c.paths.front() << " and " << c.paths[1];
+    }
+    EXPECT_EQ(SheetName("walk", 0, 1, "--"), "walk");
+    EXPECT_EQ(SheetName("a/walk", 12, 13, "--"), "a/walk--12");
 }
 
 TEST(Layout, PathsAreProvenInsideTheOutputFolder)

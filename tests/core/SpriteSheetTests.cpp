@@ -455,7 +455,7 @@ TEST(SpriteSheet, ANameWithABackslashGetsNoSheet)
 {
     const TBytes bytes = AnimationWithFramesAlike();
     TCheckedFile input = TCheckedFile::OverBytes(bytes);
-    EXPECT_THROW(TSpriteSheet::Make(input, "walk\\..\\..\\elsewhere", TProduct{}), Exception);
+    EXPECT_THROW(TSpriteSheet::Make(input, "walk\\..\\..\\elsewhere", "-", TProduct{}), Exception);
 }
 
 // Frames found alike by their hash may differ when drawn, as when the file
@@ -465,7 +465,7 @@ TEST(SpriteSheet, FramesAlikeThatDifferWhenDrawnGetRectanglesOfTheirOwn)
 {
     TBytes bytes = AnimationWithFramesAlike();
     TCheckedFile input = TCheckedFile::OverBytes(bytes);
-    std::optional<TSpriteSheet> sheet = TSpriteSheet::Make(input, "walk", TProduct{});
+    std::optional<TSpriteSheet> sheet = TSpriteSheet::Make(input, "walk", "-", TProduct{});
     ASSERT_TRUE(sheet);
     const auto place = [&](std::size_t frame) { return sheet->Atlas().Frames.at(frame).OnSheet; };
     ASSERT_EQ(place(4), place(1));  // frames 2 and 5, alike

@@ -115,6 +115,19 @@ await withDownloads([[noSavePicker], [processors, 2]], async (page, errors) => {
 await withDownloads([[noSavePicker], [processors, 1]], async (page) => {
     zips.one = readFileSync(await pageZip(page, small, "bmp"));
     check("the ZIP's bytes, damaged file and all, the same with one maker and with two", "the same", sameAsTwo(zips.one));
+
+    // walk-0.bam is named as walk.bam's further sheet: neither's sheets are
+    // written over the other's, as tirvane-cli names them.
+    const walks = mkdtempSync(join(work, "walks-"));
+    const both = ["walk.bam", "walk-0.bam"].map((name) => join(walks, name));
+    for (const file of both) copyFileSync(sample, file);
+    await page.$eval("#max-size", (field) => { field.value = "64"; });
+    const entries = await unzipped(await pageZip(page, both, "sheet-hash"));
+    const written = reference.tirvaneCli(cli, join(work, "walk-sheets"), both, ["--sheet", "--max-size", "64"]).files;
+    const atlases = (files) => Object.keys(files).sort().map((name) => name.endsWith(".json") ? `${name} ${files[name]}` : name);
+    check("a file named as another's further sheet: both files' sheets and atlases, as tirvane-cli names them",
+          [true, atlases(written)], [Object.keys(written).includes("walk--1.png"), atlases(entries)]);
+    await page.$eval("#max-size", (field) => { field.value = ""; });
 });
 
 await withDownloads([[noSavePicker]], async (page) => {
