@@ -133,12 +133,10 @@ void RaiseSkyline(std::vector<TSkylineStretch>& skyline, std::uint64_t x, std::u
 
 // Each rectangle, in that order, at the lowest place it can rest on what is
 // placed already, within rows of binWidth, on a sheet of at most `most` a
-// side, its place written into `places`. A rectangle that does not fit is
-// left out, its index in `left`; without `left`, nothing comes of the
-// layout then. Returns the sheet's sides.
+// side, its place written into `places`; nothing when one does not fit.
+// Returns the sheet's sides.
 std::optional<TSheetSize> Skyline(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
-                                  std::uint64_t binWidth, std::uint32_t most, std::vector<TSheetPlace>& places,
-                                  TOrder* left = nullptr)
+                                  std::uint64_t binWidth, std::uint32_t most, std::vector<TSheetPlace>& places)
 {
     // Each rectangle takes its padding on its right and below it.
     const std::uint64_t room = binWidth + padding;
@@ -147,17 +145,75 @@ std::optional<TSheetSize> Skyline(const TSheetSizes& sizes, const TOrder& order,
     for (const std::size_t i : order) {
         const auto [w, h] = sizes[i];
         const TRest rest = LowestRest(skyline, std::uint64_t{w} + padding, room);
-        if (rest.First == TRest{}.First || rest.X + w > most || rest.Y + h > most) {
-            if (left == nullptr) return std::nullopt;
-            left->push_back(i);
-            continue;
-        }
+        if (rest.First == TRest{}.First || rest.X + w > most || rest.Y + h > most) return std::nullopt;
         places[i] = {static_cast<std::uint32_t>(rest.X), static_cast<std::uint32_t>(rest.Y), w, h};
         width = std::max(width, rest.X + w);
         height = std::max(height, rest.Y + h);
         RaiseSkyline(skyline, rest.X, std::uint64_t{w} + padding, rest.Y + h + padding);
     }
     return TSheetSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+}
+
+// Whether no rectangle of `least` (padding included in its width) could
+// rest anywhere on the skyline within `most`: a sheet then is full.
+bool NoRoomFor(const std::vector<TSkylineStretch>& skyline, std::pair<std::uint64_t, std::uint64_t> least,
+               std::uint32_t most)
+{
+    std::uint64_t run = 0;
+    for (const TSkylineStretch& stretch : skyline) {
+        run = stretch.Y + least.second <= most ? run + stretch.Width : 0;
+        if (run >= least.first) return false;
+    }
+    return true;
+}
+
+// Of each position in `order`, and past its end, the least width and height from there on.
+using TLeast = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+TLeast LeastFrom(const TSheetSizes& sizes, const TOrder& order)
+{
+    TLeast least(order.size() + 1, {UINT64_MAX, UINT64_MAX});
+    for (std::size_t k = order.size(); k-- > 0;)
+        least[k] = {std::min<std::uint64_t>(least[k + 1].first, sizes[order[k]].first),
+                    std::min<std::uint64_t>(least[k + 1].second, sizes[order[k]].second)};
+    return least;
+}
+
+// One sheet of a book, filled by a skyline of `most` a side: first with the
+// rectangles the last sheet passed over, then with `order` from `next` on
+// (leastAfter its LeastFrom), till nothing left could rest on it. The
+// rectangles it passes over, in order, are the next sheet's to try first.
+TOrder FillSheet(const TSheetSizes& sizes, const TOrder& passedBefore, const TOrder& order, const TLeast& leastAfter,
+                 std::size_t& next, std::uint32_t padding, std::uint32_t most, TSheetBook& book)
+{
+    const std::uint64_t room = std::uint64_t{most} + padding;
+    std::vector<TSkylineStretch> skyline{{0, 0, room}};
+    std::uint64_t width = 1, height = 1;
+    TOrder passed;
+    const auto place = [&](std::size_t i) {
+        const auto [w, h] = sizes[i];
+        const TRest rest = LowestRest(skyline, std::uint64_t{w} + padding, room);
+        if (rest.First == TRest{}.First || rest.X + w > most || rest.Y + h > most) return passed.push_back(i);
+        book.Places[i] = {static_cast<std::uint32_t>(rest.X), static_cast<std::uint32_t>(rest.Y), w, h};
+        book.SheetOf[i] = book.Sheets.size();
+        width = std::max(width, rest.X + w);
+        height = std::max(height, rest.Y + h);
+        RaiseSkyline(skyline, rest.X, std::uint64_t{w} + padding, rest.Y + h + padding);
+    };
+    const auto full = [&](std::pair<std::uint64_t, std::uint64_t> least) {
+        return NoRoomFor(skyline, {least.first + padding, least.second}, most);
+    };
+    const TLeast leastBefore = LeastFrom(sizes, passedBefore);
+    for (std::size_t k = 0; k < passedBefore.size(); ++k) {
+        if (full({std::min(leastBefore[k].first, leastAfter[next].first),
+                  std::min(leastBefore[k].second, leastAfter[next].second)})) {
+            passed.insert(passed.end(), passedBefore.begin() + static_cast<std::ptrdiff_t>(k), passedBefore.end());
+            break;
+        }
+        place(passedBefore[k]);
+    }
+    for (; next < order.size() && !full(leastAfter[next]); ++next) place(order[next]);
+    book.Sheets.push_back({static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)});
+    return passed;
 }
 
 // The sides a sheet will have.
@@ -399,13 +455,12 @@ TSheetBook LayOutSheets(const TSheetSizes& sizes, std::uint32_t padding, std::ui
     // Sheets filled in turn, each with what a skyline of the whole size
     // holds of the rest, the tallest first.
     book.Places.resize(sizes.size());
-    for (TOrder rest = TallestFirst(ringed); !rest.empty();) {
-        TOrder left;
-        const TSheetSize sides = *Skyline(ringed, rest, padding, most, most, book.Places, &left);
-        for (const std::size_t i : rest) book.SheetOf[i] = book.Sheets.size();
-        for (const std::size_t i : left) book.SheetOf[i] = book.Sheets.size() + 1;
-        book.Sheets.push_back(Sides(sides.Width, sides.Height, powerOfTwo));
-        rest = std::move(left);
+    const TOrder order = TallestFirst(ringed);
+    const TLeast least = LeastFrom(ringed, order);
+    std::size_t next = 0;
+    for (TOrder passed; !passed.empty() || next < order.size();) {
+        passed = FillSheet(ringed, passed, order, least, next, padding, most, book);
+        book.Sheets.back() = Sides(book.Sheets.back().Width, book.Sheets.back().Height, powerOfTwo);
     }
     for (TSheetPlace& place : book.Places) place = Unringed(place, extrude);
     return book;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -116,23 +117,22 @@ void DrawRing(std::vector<std::uint8_t>& sheet, std::uint32_t sheetWidth, const 
     }
 }
 
-// The second reading, of the frames on sheet `on`: each rectangle drawn by
-// its first frame, scaled; every other frame of it compared with what is
-// drawn. Returns the frames that differ after all (their hashes met by
-// chance, or the file changed), and the highest index drawn; nothing when a
-// stop came first.
+// The second reading, of the frames on a sheet (`onSheet`): each rectangle
+// drawn by its first frame, scaled; every other frame of it compared with
+// what is drawn. Returns the frames that differ after all (their hashes met
+// by chance, or the file changed), and the highest index drawn; nothing
+// when a stop came first.
 std::optional<std::vector<std::size_t>> DrawFrames(TCheckedFile& input, const TBamPalette& palette,
-                                                   const TSheetFrames& frames, const TSheetBook& book, std::size_t on,
+                                                   const TSheetFrames& frames, const TSheetBook& book,
+                                                   std::span<const std::size_t> onSheet, std::uint32_t sheetWidth,
                                                    const TProduct& product, std::vector<std::uint8_t>& sheet,
                                                    TPixelBuffer& buffer, std::uint8_t& highest,
                                                    const std::function<bool()>& stopRequested)
 {
-    const std::uint32_t sheetWidth = book.Sheets[on].Width;
     const std::uint32_t scale = product.Scale;
     std::vector<std::uint8_t> scaledRow;
     std::vector<std::size_t> differing;
-    for (std::size_t frame = 0; frame < frames.Entries.size(); ++frame) {
-        if (book.SheetOf[frames.RectangleOf[frame]] != on) continue;
+    for (const std::size_t frame : onSheet) {
         if (stopRequested()) return std::nullopt;
         DecodeFrame(input, frames.Entries[frame], palette, buffer);
         const std::string_view indices = IndicesOf(buffer);
@@ -186,6 +186,15 @@ TAtlas AtlasOf(const std::string& name, const std::string& dash, const TSheetFra
                                 {Centred(atlas.CanvasWidth, place.Width, product.Scale),
                                  Centred(atlas.CanvasHeight, place.Height, product.Scale), place.Width, place.Height},
                                 sheet});
+        ++atlas.Sheets[sheet].FrameCount;
+    }
+    for (std::size_t k = 1; k < atlas.Sheets.size(); ++k)
+        atlas.Sheets[k].FirstFrame = atlas.Sheets[k - 1].FirstFrame + atlas.Sheets[k - 1].FrameCount;
+    atlas.FramesBySheet.resize(atlas.Frames.size());
+    std::vector<std::size_t> filled(atlas.Sheets.size());
+    for (std::size_t frame = 0; frame < atlas.Frames.size(); ++frame) {
+        const std::size_t sheet = atlas.Frames[frame].Sheet;
+        atlas.FramesBySheet[atlas.Sheets[sheet].FirstFrame + filled[sheet]++] = frame;
     }
     return atlas;
 }
@@ -251,7 +260,8 @@ struct TSpriteSheet::TState {
     {
         const TSheetSize& size = Book.Sheets[on];
         sheet.assign(std::size_t{size.Width} * size.Height, 0);
-        auto differing = DrawFrames(Input, Palette, Frames, Book, on, Product, sheet, Buffer, highest, StopRequested);
+        auto differing = DrawFrames(Input, Palette, Frames, Book, FramesOn(Atlas, on), size.Width, Product, sheet,
+                                    Buffer, highest, StopRequested);
         Stopped = !differing;
         return differing;
     }

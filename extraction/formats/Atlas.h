@@ -10,6 +10,7 @@
 #include "Rectangle.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct TAtlasSheet {
     std::string Data{};   // its own atlas's file name, for a format of one atlas a sheet
     std::uint32_t Width = 1;
     std::uint32_t Height = 1;
+    std::size_t FirstFrame = 0;  // where its frames begin in the atlas's FramesBySheet
+    std::size_t FrameCount = 0;
 };
 
 struct TAtlas {
@@ -33,7 +36,17 @@ struct TAtlas {
     std::uint32_t CanvasHeight = 1;
     std::uint32_t Fps{};                // the product's rate, which the caller gives
     std::vector<TAtlasFrame> Frames{};  // in order
+    // Each sheet's frames in order, sheet after sheet, as indices into
+    // Frames: a sheet's own are found without a look at every frame.
+    std::vector<std::size_t> FramesBySheet{};
 };
+
+// The indices of the frames on sheet k, in order.
+inline std::span<const std::size_t> FramesOn(const TAtlas& atlas, std::size_t sheet)
+{
+    const TAtlasSheet& on = atlas.Sheets[sheet];
+    return std::span(atlas.FramesBySheet).subspan(on.FirstFrame, on.FrameCount);
+}
 
 // JSON hash, as PixiJS and Phaser load a texture atlas: frames keyed "1",
 // "2", ... as the pictures are named, and the animation by its name. One a

@@ -53,8 +53,7 @@ void WriteHashAtlas(const TAtlas& atlas, std::size_t sheet, TByteOutput& out)
     TJsonWriter json(out, TJsonWriter::TLayout::Indented);
     json.BeginObject();
     json.Key("frames").BeginObject();
-    for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {
-        if (atlas.Frames[k].Sheet != sheet) continue;
+    for (const std::size_t k : FramesOn(atlas, sheet)) {
         json.Key(std::to_string(k + 1)).BeginObject();  // as the pictures are named
         FrameFields(json, atlas, atlas.Frames[k]);
         json.EndObject();
@@ -63,8 +62,7 @@ void WriteHashAtlas(const TAtlas& atlas, std::size_t sheet, TByteOutput& out)
     // Of its own frames: PixiJS finds an animation's textures in its sheet alone.
     json.Key("animations").BeginObject();
     json.Key(atlas.Name).BeginArray();
-    for (std::size_t k = 0; k < atlas.Frames.size(); ++k)
-        if (atlas.Frames[k].Sheet == sheet) json.String(std::to_string(k + 1));
+    for (const std::size_t k : FramesOn(atlas, sheet)) json.String(std::to_string(k + 1));
     json.EndArray();
     json.EndObject();
     json.Key("meta").BeginObject();
