@@ -577,6 +577,23 @@ void MeasureManyFrameAtlases(const std::string& cli, const fs::path& work)
     for (const char* atlas : {"hash", "aseprite", "godot", "godot3", "libgdx"}) measure(65535, atlas);
 }
 
+// Sheets within 64 a side of frames of 30 x 30, four a sheet, each frame its
+// own: the time and the memory by the count of sheets, which should grow
+// with the frames' table alone.
+void MeasureManySheets(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nMany sheets: --sheet --max-size 64 on distinct frames of 30 x 30, four a sheet.\n");
+    std::printf("%-8s %-8s %10s %14s\n", "sheets", "frames", "ms", "peak RSS MiB");
+    const fs::path sheets = work / "many-sheets";
+    for (const unsigned count : {500u, 2000u, 8000u}) {
+        const std::string input = MakeInput(work, {"sheets", 4 * count, 30, 30});
+        const std::vector<std::string> command = {cli, "-q", "--sheet", "--max-size", "64", "-o", sheets.string(),
+                                                  input};
+        std::printf("%-8u %-8u %10.0f %14.1f\n", count, 4 * count, BestRunSeconds(command, sheets, 3) * 1e3,
+                    PeakMiB(command, work));
+    }
+}
+
 // A collection: one folder of 200 small files, extracted one at a time and two at a time.
 void MeasureCollection(const std::string& cli, const fs::path& work)
 {
@@ -689,6 +706,7 @@ int main(int argc, char** argv)
         MeasureEngineSheets(cli, work);
         MeasurePacking(cli, work);
         MeasureManyFrameAtlases(cli, work);
+        MeasureManySheets(cli, work);
         MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
         MeasureScale(cli, work);
