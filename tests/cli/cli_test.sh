@@ -135,14 +135,32 @@ check "--transparent without png: status" "2: tirvane-cli: --transparent goes wi
 run --sheet --max-size 64 -o "$work/sheets" "$work/ball.bam"
 check "sheets within a size: each counted, each written" "1 of 1 files extracted: 2 sheets written to $work/sheets: ball-0.json ball-0.png ball-1.json ball-1.png" \
     "$out: $(ls "$work/sheets" | paste -sd' ')"
+
+peak_kib() {  # peak_kib ARGS...: the largest resident size of tirvane-cli ARGS, in KiB
+    # AddressSanitizer would otherwise keep a released frame's memory for a while.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0" python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$cli" "$@"
+}
 # Sheets beyond the open files a process may have: each closed once written.
-awk 'BEGIN { print "colour a 200 10 20"
-    for (f = 0; f < 100; ++f) { print "frame"; for (y = 0; y < 30; ++y) { row = ""
-        for (x = 0; x < 30; ++x) row = row (x == f % 30 || y == int(f / 30) ? "a" : "."); print row } } }' >"$work/many.txt"
-"$makebam" "$work/many.txt" "$work/many.bam"
+distinct_frames() {  # distinct_frames COUNT FILE: frames of 30 x 30, each its own, the frame's number in its first row
+    awk -v frames="$1" 'BEGIN { print "colour a 200 10 20"; print "colour b 20 100 200"
+        for (f = 0; f < frames; ++f) { print "frame"; for (y = 0; y < 30; ++y) { row = ""
+            for (x = 0; x < 30; ++x) row = row (y == 0 && x < 15 ? (int(f / 2 ^ x) % 2 ? "a" : "b") : (x + y) % 3 ? "a" : ".")
+            print row } } }' >"$work/distinct.txt"
+    "$makebam" "$work/distinct.txt" "$2"
+}
+distinct_frames 100 "$work/many.bam"
 (ulimit -n 24; "$cli" --sheet --max-size 64 -o "$work/many-sheets" "$work/many.bam" >"$work/out" 2>"$work/err")
 check "more sheets than open files" "0: 1 of 1 files extracted: 25 sheets written to $work/many-sheets: 50" \
     "$?: $(cat "$work/out" "$work/err"): $(ls "$work/many-sheets" | wc -l)"
+# Sheets of four frames each: memory grows with the frames, not with sheets times frames.
+distinct_frames 4000 "$work/more.bam"
+hundred=$(peak_kib -q --sheet --max-size 64 -o "$work/many-sheets-again" "$work/many.bam")
+thousand=$(peak_kib -q --sheet --max-size 64 -o "$work/more-sheets" "$work/more.bam")
+check "a thousand sheets take little more memory than a hundred" yes \
+    "$([ "$thousand" -lt $((hundred + 8192)) ] && echo yes || echo "no, $thousand KiB against $hundred KiB")"
 # One file's further sheets would take another's name: theirs take one more dash.
 mkdir -p "$work/walks" && cp "$work/ball.bam" "$work/walks/walk.bam" && cp "$work/ball.bam" "$work/walks/WALK-1.bam"
 for jobs in 1 2; do
@@ -177,13 +195,6 @@ large_frames() {  # large_frames COUNT FILE
         for (f = 0; f < frames; ++f) { print "frame"; for (y = 0; y < 2000; ++y) print row }
     }' >"$work/large.txt"
     "$makebam" "$work/large.txt" "$2"
-}
-peak_kib() {  # peak_kib ARGS...: the largest resident size of tirvane-cli ARGS, in KiB
-    # AddressSanitizer would otherwise keep a released frame's memory for a while.
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0" python3 -c '
-import resource, subprocess, sys
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$cli" "$@"
 }
 large_frames 1 "$work/one-large.bam"
 large_frames 3 "$work/three-large.bam"
