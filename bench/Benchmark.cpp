@@ -587,8 +587,8 @@ void MeasureManySheets(const std::string& cli, const fs::path& work)
     const fs::path sheets = work / "many-sheets";
     for (const unsigned count : {500u, 2000u, 8000u}) {
         const std::string input = MakeInput(work, {"sheets", 4 * count, 30, 30});
-        const std::vector<std::string> command = {cli, "-q", "--sheet", "--max-size", "64", "-o", sheets.string(),
-                                                  input};
+        const std::vector<std::string> command = {cli,  "-q", "--sheet",       "--max-size",
+                                                  "64", "-o", sheets.string(), input};
         std::printf("%-8u %-8u %10.0f %14.1f\n", count, 4 * count, BestRunSeconds(command, sheets, 3) * 1e3,
                     PeakMiB(command, work));
     }

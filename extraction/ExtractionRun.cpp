@@ -56,7 +56,8 @@ std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const TLayoutEntry& ent
     std::vector<TPicture> pictures;
     pictures.reserve(2 * count);
     for (std::size_t k = 0; k < count; ++k) {
-        pictures.emplace_back(SheetName(entry.picture, k, count, entry.sheetDash) + FormatInfo(product.Format).Extension,
+        pictures.emplace_back(SheetName(entry.picture, k, count, entry.sheetDash) +
+                                  FormatInfo(product.Format).Extension,
                               [&sheet, &sizes, k](TByteOutput& out) {
                                   const std::optional<std::size_t> size = sheet.WritePng(k, out);
                                   if (size) sizes[k] = *size;
@@ -204,8 +205,7 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictu
 
 // The sheets and their atlases, all put in place or none; the atlas names
 // the last part of the entry's picture.
-TRunOutcome ExtractSheet(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink,
-                         const TRunOptions& options)
+TRunOutcome ExtractSheet(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink, const TRunOptions& options)
 {
     std::optional<TSpriteSheet> sheet = TSpriteSheet::Make(input, LastPart(entry.picture), entry.sheetDash,
                                                            options.Product, [&] { return StopRequested(options); });

@@ -255,9 +255,7 @@ const TTried& Tightest(const std::vector<TTried>& tried)
 // powers of two, many alike in the longer side) the smaller sheet.
 const TTried& Squarest(const std::vector<TTried>& tried, bool powerOfTwo)
 {
-    const auto squareness = [&](const TTried& each) {
-        return std::make_pair(each.Longer, powerOfTwo ? each.Area : 0);
-    };
+    const auto squareness = [&](const TTried& each) { return std::make_pair(each.Longer, powerOfTwo ? each.Area : 0); };
     const TTried* best = &tried.front();
     for (const TTried& each : tried)
         if (squareness(each) < squareness(*best)) best = &each;
@@ -364,8 +362,7 @@ std::optional<TSheetLayout> LaidOut(const TSheetSizes& ringed, const TOrders& or
     }
     TSheetLayout layout;
     layout.Places.resize(ringed.size());
-    const std::optional<TSheetSize> sides =
-        Skyline(ringed, orders.Tallest, padding, way.RowWidth, most, layout.Places);
+    const std::optional<TSheetSize> sides = Skyline(ringed, orders.Tallest, padding, way.RowWidth, most, layout.Places);
     if (!sides) return std::nullopt;
     layout.Width = sides->Width;
     layout.Height = sides->Height;
@@ -391,8 +388,8 @@ std::optional<TSheetLayout> OneSheet(const TSheetSizes& ringed, std::uint32_t pa
         for (const TWay way : ways)
             if (const std::optional<TSheetLayout> layout = LaidOut(ringed, orders, {way, rowWidth}, padding, most)) {
                 const TSheetSize sides = Sides(layout->Width, layout->Height, powerOfTwo);
-                tried.push_back({{way, rowWidth}, std::uint64_t{sides.Width} * sides.Height,
-                                 std::max(sides.Width, sides.Height)});
+                tried.push_back(
+                    {{way, rowWidth}, std::uint64_t{sides.Width} * sides.Height, std::max(sides.Width, sides.Height)});
             }
     };
     // Rows from the square root of the area to twice as wide, none wider
@@ -502,8 +499,8 @@ TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uin
         const std::size_t cells = std::min<std::size_t>(perSheet, count - first);
         std::fill(book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first),
                   book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first + cells), book.Sheets.size());
-        const TSheetLayout sheet = *Grid(cells, cellWidth, cellHeight, std::min<std::uint64_t>(across, cells),
-                                         padding, extrude, powerOfTwo, most);
+        const TSheetLayout sheet = *Grid(cells, cellWidth, cellHeight, std::min<std::uint64_t>(across, cells), padding,
+                                         extrude, powerOfTwo, most);
         book.Sheets.push_back({sheet.Width, sheet.Height});
         book.Places.insert(book.Places.end(), sheet.Places.begin(), sheet.Places.end());
     }

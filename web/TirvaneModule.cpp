@@ -297,8 +297,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* request)
     try {
         const TProduct product = CheckedProduct(RequestOf(asked, *kind));
         TJson entries = TJson::array();
-        for (const TLayoutEntry& entry :
-             LayOutChosen(asked["paths"].get<std::vector<std::string>>(), product)) {
+        for (const TLayoutEntry& entry : LayOutChosen(asked["paths"].get<std::vector<std::string>>(), product)) {
             if (entry.failure.empty())
                 entries.push_back({{"path", entry.path},
                                    {"folder", entry.folder},

@@ -168,7 +168,8 @@ TEST(Layout, FurtherSheetsTakeNoOtherFilesName)
         {{"in/a/walk.bam", "in/a/walk-9.bam", "in/walk.bam"}, sheet, "a/walk-9 -, a/walk --, walk -, "},
         {{"in/walk-.bam", "in/walk--1.bam", "in/walk.bam"}, sheet, "walk--1 -, walk- --, walk -, "},
         // No sheet is ever named so, or the files make frames or an animation, or one picture.
-        {{"in/walk.bam", "in/walk-01.bam", "in/walk-65535.bam", "in/walk-x.bam", "in/walk0.bam"}, sheet,
+        {{"in/walk.bam", "in/walk-01.bam", "in/walk-65535.bam", "in/walk-x.bam", "in/walk0.bam"},
+         sheet,
          "walk-01 -, walk-65535 -, walk-x -, walk -, walk0 -, "},
         {{"in/walk.bam", "in/walk-0.bam"}, {}, "walk-0 -, walk -, "},
         {{"in/walk.bam", "in/walk-0.bam"}, gif, "walk-0 -, walk -, "},

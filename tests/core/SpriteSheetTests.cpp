@@ -395,9 +395,9 @@ TEST(SheetLayout, FramesThatFitOneSheetWithinTheLimitGetOne)
     } cases[] = {{0, 2, 140}, {0, 2, 141}, {0, 2, 400}};
     for (const auto& c : cases) {
         const TSheetBook book = LayOutSheets(tiny, c.padding, c.extrude, false, c.maxSide);
-        EXPECT_EQ(book.Sheets.size(), 1u) << "padding " << c.padding << ", extrude " << c.extrude << ", within "
-                                          << c.maxSide << ": " << book.Sheets[0].Width << " x "
-                                          << book.Sheets[0].Height;
+        EXPECT_EQ(book.Sheets.size(), 1u)
+            << "padding " << c.padding << ", extrude " << c.extrude << ", within " << c.maxSide << ": "
+            << book.Sheets[0].Width << " x " << book.Sheets[0].Height;
     }
 }
 
@@ -413,8 +413,8 @@ TEST(SheetLayout, KeepsTheSquarerOfLayoutsNearlyAsSmall)
     } cases[] = {
         {TSizes(100, {400, 400}), 1, false, 4009, 4009},  // 8019 x 2004 is 0.01 % smaller
         {TSizes(100, {400, 400}), 1, true, 4096, 4096},
-        {TSizes(2, {100, 50}), 0, false, 100, 100},       // a row of 200 x 50 is as small
-        {TSizes(3, {100, 100}), 0, false, 100, 300},      // 200 x 200 is a third larger: least area wins
+        {TSizes(2, {100, 50}), 0, false, 100, 100},   // a row of 200 x 50 is as small
+        {TSizes(3, {100, 100}), 0, false, 100, 300},  // 200 x 200 is a third larger: least area wins
         {TSizes(9, {5, 7}), 1, false, 17, 23},
     };
     for (const auto& c : cases) {
@@ -613,11 +613,11 @@ TEST(SheetLayout, GridCellsFillSheetsRowByRow)
         bool strip, powerOfTwo;
         std::uint32_t lastWidth, lastHeight;
     } last[] = {
-        {5, 0, true, false, 30, 20},   // a strip: one cell left
-        {5, 0, true, true, 32, 32},    // the same, its sides powers of two
-        {13, 0, false, false, 30, 20}, // a grid: one cell in the last row of a sheet of its own
-        {7, 2, false, false, 30, 20},  // the columns asked, one cell left
-        {8, 0, false, false, 62, 20},  // a full row is as wide as the others
+        {5, 0, true, false, 30, 20},    // a strip: one cell left
+        {5, 0, true, true, 32, 32},     // the same, its sides powers of two
+        {13, 0, false, false, 30, 20},  // a grid: one cell in the last row of a sheet of its own
+        {7, 2, false, false, 30, 20},   // the columns asked, one cell left
+        {8, 0, false, false, 62, 20},   // a full row is as wide as the others
     };
     for (const auto& c : last) {
         const TSheetBook book = LayOutGridSheets(c.count, 30, 20, c.columns, 2, 0, c.powerOfTwo, 64, c.strip);
