@@ -21,9 +21,9 @@
 namespace {
 
 // The picture's whole file: for a bitmap the frame's own buffer, or its
-// rows scaled as they are written, for a PNG file `png`.
+// rows scaled as they are written; a PNG file written as it is made.
 TPicture EncodePicture(std::string name, TPixelBuffer& pixels, const TRgbPalette& palette, const TProduct& product,
-                       std::vector<std::uint8_t>& png)
+                       TPngWriter& png)
 {
     switch (product.Format) {
     case TPictureFormat::Bitmap:
@@ -33,8 +33,10 @@ TPicture EncodePicture(std::string name, TPixelBuffer& pixels, const TRgbPalette
                     return true;
                 }};
     case TPictureFormat::Png:
-        png = EncodeFramePng(pixels, palette, product.TransparentRuns, product.Scale);
-        return {std::move(name), png};
+        return {std::move(name), [&pixels, &palette, &product, &png](TByteOutput& out) {
+                    WriteFramePng(pixels, palette, product.TransparentRuns, product.Scale, png, out);
+                    return true;
+                }};
     case TPictureFormat::Gif:
     case TPictureFormat::AnimatedPng: break;
     }
@@ -162,7 +164,7 @@ private:
     const TRgbPalette colours_;
     TAnimationCanvas canvas_;
     TPixelBuffer canvasBuffer_;
-    std::vector<std::uint8_t> png_;
+    TPngWriter png_;
 };
 
 TRunOutcome WriteFrames(TCheckedFile& input, const TBamHeader& header, const TBamPalette& palette,

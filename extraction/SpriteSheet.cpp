@@ -3,7 +3,7 @@
 #include "Failures.h"
 #include "Layout.h"
 #include "formats/Atlas.h"
-#include "formats/PngEncoder.h"
+#include "formats/PngWriter.h"
 #include "formats/Scaling.h"
 #include "system/NameRules.h"
 
@@ -327,9 +327,7 @@ std::optional<std::size_t> TSpriteSheet::WritePng(std::size_t k, TByteOutput& ou
     const TIndexedPicture picture{size.Width, size.Height, sheet.data(),
                                   FirstColours(RgbPalette(state_->Palette), highest + 1u),
                                   state_->Product.TransparentRuns};
-    const std::vector<std::uint8_t> png = EncodePng(picture);
-    out.Write(png);
-    return png.size();
+    return ::WritePng(picture, out);
 }
 
 void WriteAtlas(TAtlasFormat format, const TAtlas& atlas, TByteOutput& out, std::size_t sheet)

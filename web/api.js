@@ -45,23 +45,14 @@
 // does not exist or a choice that tirvane-cli refuses, a RangeError (the
 // last with tirvane-cli's sentence).
 async function createTirvane() {
-    // Deflate as the core asks for it: a stream of pushes, the compressed
-    // bytes handed on by the last. fflate's streaming Zlib can refer back to
-    // bytes before a stream's start on some inputs (its issue 260), so each
-    // stream, one picture or one animation frame, is gathered and compressed
-    // whole, which it gets right.
+    // Deflate as the core asks for it: a stream of pushes, each compressed
+    // piece handed on as it is made, by pako, which writes zlib's bytes: a
+    // picture is the same file as tirvane-cli's.
     const deflate = (onPiece) => {
-        const pushed = [];
-        return {
-            push(bytes, last) {
-                pushed.push(bytes.slice());
-                if (!last) return;
-                const joined = new Uint8Array(pushed.reduce((sum, part) => sum + part.length, 0));
-                pushed.reduce((at, part) => (joined.set(part, at), at + part.length), 0);
-                pushed.length = 0;
-                onPiece(tirvaneFflate.zlibSync(joined, {level: 1}));
-            },
-        };
+        const stream = new tirvanePako.Deflate({level: 1});
+        stream.onData = onPiece;
+        // The core says last as a number; pako would read 1 as a partial flush.
+        return {push: (bytes, last) => stream.push(bytes, Boolean(last))};
     };
     const core = await createTirvaneModule({deflate});
 

@@ -1,19 +1,27 @@
 // Build steps of the web module and page that need more than a compiler.
-//   node build.mjs fflate UMD-FILE OUT   fflate under a name of its own, for the module's pre-script
+//   node build.mjs libraries FFLATE-UMD PAKO-UMD OUT   fflate and pako under names of their own, for the
+//                                                      module's pre-script
 //   node build.mjs page WEB-DIR MODULE OUT   the page as one file, its style and scripts inside
 import {readFileSync, writeFileSync} from "node:fs";
 import {join} from "node:path";
 
 const [step, ...args] = process.argv.slice(2);
 
-if (step === "fflate") {
-    const [umd, out] = args;
-    // Its loader takes the first of module, define and self it finds: here only a self of its own.
-    writeFileSync(out, `// fflate (MIT), for the module's PNG and the page's ZIP files.
+if (step === "libraries") {
+    const [fflate, pako, out] = args;
+    // Each loader takes the first of module, define and self it finds: here
+    // only one of its own, so that neither touches the page's globals.
+    writeFileSync(out, `// fflate (MIT), the page's fast deflate for its ZIP files.
 var tirvaneFflate = (function () {
     var module, exports, define, self = {};
-${readFileSync(umd, "utf8")}
+${readFileSync(fflate, "utf8")}
     return self.fflate;
+})();
+// pako (MIT and Zlib), zlib's deflate ported, for the module's PNG files: the same bytes as tirvane-cli's.
+var tirvanePako = (function () {
+    var module = {exports: {}}, exports = module.exports, define;
+${readFileSync(pako, "utf8")}
+    return module.exports;
 })();
 `);
 } else if (step === "page") {
@@ -30,6 +38,6 @@ ${readFileSync(umd, "utf8")}
     for (const [mark, text] of Object.entries(parts)) page = page.replace(mark, () => text);
     writeFileSync(out, page);
 } else {
-    console.error("usage: build.mjs fflate UMD OUT | page WEB-DIR MODULE OUT");
+    console.error("usage: build.mjs libraries FFLATE PAKO OUT | page WEB-DIR MODULE OUT");
     process.exit(2);
 }

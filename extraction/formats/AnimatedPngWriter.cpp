@@ -2,50 +2,9 @@
 
 #include "Deflate.h"
 #include "PngChunks.h"
+#include "PngImageData.h"
 
 #include <algorithm>
-
-namespace {
-
-// A frame's compressed image data as chunks: IDAT for the default image,
-// then fdAT, each of those with its sequence number.
-class TImageDataChunks : public TByteOutput {
-public:
-    static constexpr std::size_t Most = 1024 * 1024;
-
-    TImageDataChunks(TBufferedOutput& out, std::uint32_t* sequence) : out_(out), sequence_(sequence) {}
-    void Write(std::span<const std::uint8_t> bytes) override
-    {
-        while (!bytes.empty()) {
-            const std::size_t part = std::min(bytes.size(), Most - data_.size());
-            data_.insert(data_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(part));
-            bytes = bytes.subspan(part);
-            if (data_.size() == Most) Flush();
-        }
-    }
-    void Flush()
-    {
-        if (data_.empty()) return;
-        if (sequence_ == nullptr) {
-            PutChunk(out_.Bytes(), "IDAT", data_);
-        } else {
-            std::vector<std::uint8_t> numbered;
-            numbered.reserve(4 + data_.size());
-            PutBigEndian32(numbered, (*sequence_)++);
-            numbered.insert(numbered.end(), data_.begin(), data_.end());
-            PutChunk(out_.Bytes(), "fdAT", numbered);
-        }
-        data_.clear();
-        out_.Spill();
-    }
-
-private:
-    TBufferedOutput& out_;
-    std::uint32_t* sequence_;  // null for IDAT
-    std::vector<std::uint8_t> data_;
-};
-
-}
 
 TAnimatedPngWriter::TAnimatedPngWriter(const TAnimationCanvas& canvas, TByteOutput& out) : canvas_(canvas), out_(out)
 {
@@ -76,11 +35,11 @@ void TAnimatedPngWriter::Add(const TCanvasFrame& frame, std::uint32_t ticks)
                                    static_cast<std::uint8_t>(unit >> 8), static_cast<std::uint8_t>(unit), 0, 0});
     PutChunk(out_.Bytes(), "fcTL", control);
 
-    TImageDataChunks chunks(out_, any_ ? &sequence_ : nullptr);
-    TDeflateStream deflate(chunks);
+    TImageDataChunks chunks(out_, data_, any_ ? &sequence_ : nullptr);
+    deflate_.Begin(chunks);
     TScaledRows rows(frame, place, canvas_.Scale);
     DeflateScanlines(
-        deflate, scaled.Width, scaled.Height,
+        deflate_, scaled.Width, scaled.Height,
         [&](std::uint32_t y, std::uint8_t* to) { std::copy_n(rows.Row(y), scaled.Width, to); }, rows_);
     chunks.Flush();
     previous_.Keep(frame);

@@ -61,10 +61,21 @@ public:
     void Flush()
     {
         out_.Write(bytes_);
+        written_ += bytes_.size();
         bytes_.clear();
     }
+    // Bytes handed on at once after those gathered, without a copy.
+    void Pass(std::span<const std::uint8_t> bytes)
+    {
+        Flush();
+        out_.Write(bytes);
+        written_ += bytes.size();
+    }
+    // The bytes handed on so far.
+    std::uint64_t Written() const { return written_; }
 
 private:
     TByteOutput& out_;
     std::vector<std::uint8_t> bytes_;
+    std::uint64_t written_ = 0;
 };

@@ -10,17 +10,21 @@
 #include <span>
 #include <vector>
 
-// A zlib stream made as its bytes come, each compressed piece handed to
-// `out` at once.
+// Zlib streams, one after the other, each made as its bytes come and each
+// compressed piece handed to its output at once. One object serves stream
+// after stream with the same memory: had afresh for each of many small
+// pictures, the system would hand it over page by page each time.
 class TDeflateStream {
 public:
-    explicit TDeflateStream(TByteOutput& out);
+    TDeflateStream();
     ~TDeflateStream();
     TDeflateStream(const TDeflateStream&) = delete;
     TDeflateStream& operator=(const TDeflateStream&) = delete;
 
+    // A new stream into `out`, the last one left wherever it was.
+    void Begin(TByteOutput& out);
     void Write(std::span<const std::uint8_t> bytes);
-    // Ends the stream; nothing is written after it.
+    // Ends the stream; nothing is written after it until the next Begin.
     void Finish();
 
 private:

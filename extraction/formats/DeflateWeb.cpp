@@ -1,6 +1,6 @@
 // Deflate in WebAssembly: the browser has no zlib to link, so the module is
-// created with a deflate of its own, its setting "deflate" (fflate's in
-// tirvane.js): deflate(onPiece) gives a stream whose push(bytes, last)
+// created with a deflate of its own, its setting "deflate" (pako's in
+// tirvane.js, which writes zlib's bytes): deflate(onPiece) gives a stream whose push(bytes, last)
 // hands each compressed piece to onPiece before it returns.
 #include "Deflate.h"
 #include "Failures.h"
@@ -68,8 +68,8 @@ void RaiseFailure(double failure)
 }
 
 struct TDeflateStream::TState {
-    TByteOutput* out;
-    int id;
+    TByteOutput* out = nullptr;
+    int id = 0;  // none open
     std::vector<std::uint8_t> taken;
 
     void Push(std::span<const std::uint8_t> bytes, bool last)
@@ -83,12 +83,20 @@ struct TDeflateStream::TState {
     }
 };
 
-TDeflateStream::TDeflateStream(TByteOutput& out) : state_(new TState{&out, DeflateOpen(), {}})
+TDeflateStream::TDeflateStream() : state_(std::make_unique<TState>()) {}
+
+TDeflateStream::~TDeflateStream()
 {
-    if (state_->id < 0) RaiseFailure(state_->id);
+    if (state_->id > 0) DeflateClose(state_->id);
 }
 
-TDeflateStream::~TDeflateStream() { DeflateClose(state_->id); }
+void TDeflateStream::Begin(TByteOutput& out)
+{
+    if (state_->id > 0) DeflateClose(state_->id);
+    state_->out = &out;
+    state_->id = DeflateOpen();
+    if (state_->id < 0) RaiseFailure(state_->id);
+}
 
 void TDeflateStream::Write(std::span<const std::uint8_t> bytes) { state_->Push(bytes, false); }
 

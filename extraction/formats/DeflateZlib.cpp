@@ -15,7 +15,10 @@ constexpr int Level = 1;
 }
 
 struct TDeflateStream::TState {
-    explicit TState(TByteOutput& output) : out(output) {}
+    ~TState()
+    {
+        if (open) deflateEnd(&stream);
+    }
     // Compresses what zlib holds, handing on each full piece.
     void Run(int flush)
     {
@@ -26,21 +29,30 @@ struct TDeflateStream::TState {
             result = deflate(&stream, flush);
             if (result == Z_STREAM_ERROR) throw EProgramFault("zlib's deflate refused its stream");
             const std::size_t made = piece.size() - stream.avail_out;
-            if (made > 0) out.Write(std::span(piece.data(), made));
+            if (made > 0) out->Write(std::span(piece.data(), made));
         } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     }
 
-    TByteOutput& out;
+    TByteOutput* out = nullptr;
     z_stream stream{};
+    bool open = false;  // deflateInit'ed
     std::array<std::uint8_t, 64 * 1024> piece{};
 };
 
-TDeflateStream::TDeflateStream(TByteOutput& out) : state_(std::make_unique<TState>(out))
-{
-    if (deflateInit(&state_->stream, Level) != Z_OK) throw EOutOfMemory();
-}
+TDeflateStream::TDeflateStream() : state_(std::make_unique<TState>()) {}
 
-TDeflateStream::~TDeflateStream() { deflateEnd(&state_->stream); }
+TDeflateStream::~TDeflateStream() = default;
+
+void TDeflateStream::Begin(TByteOutput& out)
+{
+    state_->out = &out;
+    if (state_->open) {
+        if (deflateReset(&state_->stream) != Z_OK) throw EProgramFault("zlib would not reset its stream");
+        return;
+    }
+    if (deflateInit(&state_->stream, Level) != Z_OK) throw EOutOfMemory();
+    state_->open = true;
+}
 
 void TDeflateStream::Write(std::span<const std::uint8_t> bytes)
 {

@@ -1,11 +1,11 @@
 #include "FramePng.h"
 
-#include "PngEncoder.h"
+#include "PngWriter.h"
 
 #include <algorithm>
 
-std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TRgbPalette& palette, bool transparentRuns,
-                                         std::uint32_t scale)
+std::uint64_t WriteFramePng(const TPixelBuffer& buffer, const TRgbPalette& palette, bool transparentRuns,
+                            std::uint32_t scale, TPngWriter& writer, TByteOutput& out)
 {
     static constexpr std::uint8_t SeeThrough = 0;
     TIndexedPicture picture;
@@ -18,5 +18,5 @@ std::vector<std::uint8_t> EncodeFramePng(const TPixelBuffer& buffer, const TRgbP
         picture = {buffer.Width(), buffer.Height(), indices, FirstColours(palette, highest + 1u), transparentRuns};
     }
     picture.Scale = scale;
-    return EncodePng(picture);
+    return writer.Write(picture, out);
 }

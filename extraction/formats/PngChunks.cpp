@@ -4,20 +4,33 @@
 
 namespace {
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes)
+// CRC-32 as PNG and zlib define it, eight bytes at a time: tables of what a
+// byte contributes k bytes before the end, so that a chunk of a MiB is
+// checked in a fraction of its deflate's time.
+std::uint32_t Crc32(std::uint32_t crc, std::span<const std::uint8_t> bytes)
 {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> entries{};
+    static const auto tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
+            t[0][n] = c;
         }
-        return entries;
+        for (std::uint32_t n = 0; n < 256; ++n)
+            for (std::size_t k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
+        return t;
     }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t byte : bytes) crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    crc = ~crc;
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 8; left -= 8, p += 8) {
+        const std::uint32_t low = crc ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                         std::uint32_t{p[3]} << 24);
+        crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
+              tables[4][low >> 24] ^ tables[3][p[4]] ^ tables[2][p[5]] ^ tables[1][p[6]] ^ tables[0][p[7]];
+    }
+    for (; left > 0; --left, ++p) crc = tables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
+    return ~crc;
 }
 
 }
@@ -33,7 +46,18 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<c
     const std::size_t start = out.size();
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
-    PutBigEndian32(out, Crc32(std::span(out).subspan(start)));
+    PutBigEndian32(out, Crc32(0, std::span(out).subspan(start)));
+}
+
+void PutChunk(TBufferedOutput& out, std::string_view type, std::span<const std::uint8_t> prefix,
+              std::span<const std::uint8_t> data)
+{
+    PutBigEndian32(out.Bytes(), static_cast<std::uint32_t>(prefix.size() + data.size()));
+    const auto typeBytes = std::span(reinterpret_cast<const std::uint8_t*>(type.data()), type.size());
+    out.Bytes().insert(out.Bytes().end(), typeBytes.begin(), typeBytes.end());
+    out.Bytes().insert(out.Bytes().end(), prefix.begin(), prefix.end());
+    out.Pass(data);
+    PutBigEndian32(out.Bytes(), Crc32(Crc32(Crc32(0, typeBytes), prefix), data));
 }
 
 void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,

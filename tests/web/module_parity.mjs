@@ -1,10 +1,10 @@
 // The WebAssembly module against the native tirvane-cli, file by file: the
-// same bitmaps byte for byte, the same message, PNG pixel for pixel, the same
-// listing, the same sheet and atlas; then the layout of collections, against
+// same pictures byte for byte (PNG too: both deflate as zlib does), the same
+// message, the same listing, the same sheet and atlas; then the layout of collections, against
 // the folders and sheets tirvane-cli writes; then the choices both refuse, in
 // the same sentence, and the module's answer to arguments of the wrong type.
 // Prints one line for each difference and exits non-zero when there is any.
-// Usage: node module_parity.mjs TIRVANE_JS CLI FFLATE_DIR INPUT...  (files or folders)
+// Usage: node module_parity.mjs TIRVANE_JS CLI INPUT...  (files or folders)
 import {spawnSync} from "node:child_process";
 import {copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from "node:fs";
 import {createRequire} from "node:module";
@@ -12,10 +12,9 @@ import {tmpdir} from "node:os";
 import {basename, dirname, join, resolve} from "node:path";
 import * as reference from "./reference.mjs";
 
-const [moduleFile, cli, fflateDir, ...inputs] = process.argv.slice(2);
+const [moduleFile, cli, ...inputs] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
 const {createTirvane, createTirvaneModule} = require(resolve(moduleFile));
-const {unzlibSync} = require(resolve(fflateDir));
 const work = mkdtempSync(join(tmpdir(), "tirvane-parity-"));
 const differences = [];
 const differ = (file, what) => differences.push(`${basename(file)}: ${what}`);
@@ -23,7 +22,6 @@ const differ = (file, what) => differences.push(`${basename(file)}: ${what}`);
 const native = (file, ...options) => reference.tirvaneCli(cli, join(work, "out"), [file], options);
 const numbered = (files) => Object.keys(files).sort((a, b) => parseInt(a) - parseInt(b));
 const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
-const pixels = (png) => reference.pixels(png, unzlibSync);
 
 // Whether every frame on its own canvas stays small enough to hold in
 // memory twice over: a damaged file's one huge frame would make every other
@@ -55,8 +53,7 @@ function compareFrames(tirvane, file, bytes) {
         for (const picture of web.pictures) {
             const theirs = cli.files[picture.name];
             if (!theirs) continue;
-            const alike = format === "bmp" ? same(picture.bytes, theirs) : pixels(picture.bytes) === pixels(theirs);
-            if (!alike) differ(file, `${picture.name} differs`);
+            if (!same(picture.bytes, theirs)) differ(file, `${picture.name} differs`);
         }
     }
 }
@@ -67,7 +64,7 @@ function compareListing(tirvane, file, bytes) {
     if (JSON.stringify(tirvane.list(bytes)) !== JSON.stringify(listed)) differ(file, "listing differs");
 }
 
-// Each atlas format, its text byte for byte, the sheet pixel for pixel.
+// Each atlas format, its text and the sheet byte for byte.
 function compareSheet(tirvane, file, bytes) {
     const name = basename(file).replace(/\.[^.]*$/, "");
     for (const {name: atlas, extension} of tirvane.products.sheet.atlases) {
@@ -80,7 +77,7 @@ function compareSheet(tirvane, file, bytes) {
         const cli = native(file, "--sheet", ...cliSeeThrough, "--padding", "2", ...options);
         const png = cli.files[`${name}.png`], text = cli.files[`${name}${extension}`];
         if (web.error !== cli.error) differ(file, `${atlas} sheet message ${web.error} against ${cli.error}`);
-        if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.atlas !== text?.toString()))
+        if (web.error === null && (!png || !same(web.png, png) || web.atlas !== text?.toString()))
             differ(file, `${atlas}: sheet or atlas differs`);
         if (web.error === null && (web.json !== null) !== (extension === ".json")) differ(file, `${atlas}: json`);
     }
@@ -94,8 +91,7 @@ function compareSheet(tirvane, file, bytes) {
         if (names !== Object.keys(cli.files).sort().join()) differ(file, `${atlas} sheets ${names}`);
         for (const {name: picture, bytes: made} of web.pictures) {
             const theirs = cli.files[picture];
-            const alike = theirs && (picture.endsWith(".png") ? pixels(made) === pixels(theirs) : same(made, theirs));
-            if (!alike) differ(file, `${atlas}: ${picture} differs`);
+            if (!theirs || !same(made, theirs)) differ(file, `${atlas}: ${picture} differs`);
         }
     }
     // Cells: a grid in the columns asked, a strip, and a scaled grid.
@@ -109,13 +105,12 @@ function compareSheet(tirvane, file, bytes) {
         const extension = atlas === "hash" ? ".json" : ".tres";
         const png = cli.files[`${name}.png`], text = cli.files[`${name}${extension}`];
         if (web.error !== cli.error) differ(file, `${layout} sheet message ${web.error} against ${cli.error}`);
-        if (web.error === null && (!png || pixels(web.png) !== pixels(png) || web.atlas !== text?.toString()))
+        if (web.error === null && (!png || !same(web.png, png) || web.atlas !== text?.toString()))
             differ(file, `${layout}: sheet or atlas differs`);
     }
 }
 
-// The GIF byte for byte, the animated PNG's failure alike (fflate compresses
-// it, not zlib, so its bytes differ); a small one scaled too.
+// The GIF and the animated PNG byte for byte; a small one scaled too.
 function compareAnimations(tirvane, file, bytes) {
     const name = basename(file).replace(/\.[^.]*$/, "");
     const scaled = smallCanvases(tirvane, bytes, 2) ? [["gif", "gif", 2]] : [];
@@ -125,7 +120,7 @@ function compareAnimations(tirvane, file, bytes) {
         if (web.error !== cli.error) differ(file, `${format} message ${web.error} against ${cli.error}`);
         const theirs = cli.files[`${name}.${extension}`];
         if (web.error === null && (web.name !== `${name}.${extension}` || !theirs)) differ(file, `${format} missing`);
-        else if (format === "gif" && web.error === null && !same(web.bytes, theirs)) differ(file, "the GIF differs");
+        else if (web.error === null && !same(web.bytes, theirs)) differ(file, `the ${format} differs`);
     }
 }
 

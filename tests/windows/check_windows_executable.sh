@@ -9,7 +9,7 @@ exe=$1 kind=$2 level=$3
 source "$(dirname "$0")/../lib/check.sh"
 
 check "kind of executable" "$kind" "$(file -b "$exe" | sed 's/, [0-9]* sections$//')"
-system=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll user32.dll windowscodecs.dll "
+system=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll user32.dll "
 for dll in $(objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}'); do
     check "imports only Windows' own $dll" "yes" "$([[ $system == *" $dll "* ]] && echo yes || echo no)"
 done
