@@ -637,10 +637,10 @@ int main(int argc, char** argv)
         const std::string input = MakeInput(work, c);
         const std::uint64_t outputBytes = BitmapBytes(c) * c.frames;
         const int runs = outputBytes > 100'000'000 ? 3 : 7;
-        TRunOptions options;  // as the window program runs
+        TRunOptions options;  // as the window program runs it
         options.SpareProcessor = std::thread::hardware_concurrency() > 1;
         const double extract =
-            BestSeconds(work / "out", runs, [&] { ExtractBamFrames(input, (work / "out").string(), options); });
+            BestSeconds(work / "out", runs, [&] { ExtractBam(input, (work / "out").string(), TInputFile{}, options); });
         const std::vector<char> bitmap(BitmapBytes(c), 'x');
         double floors[3];
         for (const TFloor floor : {TFloor::Bare, TFloor::Renamed, TFloor::RenamedFromFreshMemory}) {

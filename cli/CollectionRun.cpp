@@ -35,10 +35,10 @@ void EndIfInterrupted(const TInterruption& interruption, const std::string& fini
 
 }
 
-TExitCode ExtractAll(const TSettings& settings, const TLaidOutFiles& laidOut, const TInterruption& interruption)
+TExitCode ExtractAll(const TSettings& settings, const TNamedInputs& named, const TInterruption& interruption)
 {
-    const std::vector<TInputFile>& files = laidOut.files;
-    const bool toldAlone = laidOut.alone && settings.product.Kind == TProductKind::Frames;
+    const std::vector<TInputFile>& files = named.files;
+    const bool toldAlone = named.alone && settings.product.Kind == TProductKind::Frames;
     TReporter reporter(files, settings.stderrIsTerminal && !settings.quiet, toldAlone);
     TRunOptions options = Options(settings, files.size(), interruption);
     options.PictureWritten = [&](std::uint64_t bytes) { reporter.PictureWritten(bytes); };

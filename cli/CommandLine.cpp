@@ -5,13 +5,12 @@
 #include "CollectionRun.h"
 #include "Documentation.h"
 #include "Failures.h"
-#include "InputFiles.h"
+#include "Inputs.h"
 #include "Interruption.h"
-#include "Listing.h"
+#include "ListingRun.h"
+#include "OutputFolder.h"
+#include "Paths.h"
 #include "Settings.h"
-#include "system/FileServices.h"
-#include "system/OutputDirectory.h"
-#include "system/Paths.h"
 
 #include <CLI/CLI.hpp>
 
@@ -313,10 +312,13 @@ struct TParser {
         if (columns) request.Columns = Number(*columns);
         if (maxSize) request.MaxSize = Number(*maxSize);
         if (scale) request.Scale = Number(*scale);
-        settings.product = CheckedProduct(request);
+        const std::variant<TProduct, TListing> run = CheckedRun(request);
+        if (const auto* listing = std::get_if<TListing>(&run))
+            settings.listing = *listing;
+        else
+            settings.product = std::get<TProduct>(run);
         if (jobs) settings.jobs = CheckedWhole(Number(*jobs), JobsRange, "--jobs");
-        settings.outputDirectory =
-            outputDirectory.empty() ? OutputDirectory() : FileServices::AbsolutePath(outputDirectory);
+        settings.outputDirectory = outputDirectory.empty() ? OutputDirectory() : AbsoluteFolder(outputDirectory);
         settings.stderrIsTerminal = stderrIsTerminal;
         return settings;
     }
@@ -327,9 +329,8 @@ struct TParser {
 TExitCode Run(const TSettings& settings)
 {
     const TInterruption interruption;
-    if (settings.product.Kind == TProductKind::Listing)
-        return ListAll(settings, FindInputFiles(settings), interruption);
-    return ExtractAll(settings, LaidOutInputFiles(settings), interruption);
+    if (settings.listing) return ListAll(settings, *settings.listing, FindInputFiles(settings.inputs), interruption);
+    return ExtractAll(settings, NamedInputFiles(settings.inputs, settings.product), interruption);
 }
 
 constexpr const char* UsageLine = "Usage: tirvane-cli [OPTIONS] INPUT...  (--help tells more)";

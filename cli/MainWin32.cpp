@@ -1,6 +1,6 @@
 // Windows hands over the command line in UTF-16; the program speaks UTF-8.
 #include "CommandLine.h"
-#include "system/Paths.h"
+#include "Paths.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

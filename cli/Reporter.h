@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ExtractionRun.h"
-#include "InputFiles.h"
+#include "Inputs.h"
 #include "Settings.h"
 
 #include <chrono>

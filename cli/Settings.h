@@ -4,6 +4,7 @@
 
 #include "Product.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ struct TSettings {
     std::string outputDirectory;      // absolute
     unsigned jobs = 1;
     unsigned processors = 1;
-    TProduct product;
+    TProduct product;                 // unless a listing was asked for
+    std::optional<TListing> listing;  // --list
     bool quiet = false;
     bool stderrIsTerminal = false;
 };

@@ -9,13 +9,11 @@
 #include "formats/BitmapWriter.h"
 #include "formats/FramePng.h"
 #include "formats/GifWriter.h"
-#include "system/OutputDirectory.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <span>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,7 +48,7 @@ std::string LastPart(const std::string& name) { return name.substr(name.rfind('/
 // their atlases: NAME.png and NAME.json, or as the atlas's format names it;
 // of several sheets, NAME-0.png, ... (the entry's dash before the number)
 // and the atlas of each (NAME-0.json, ...) or of all (NAME.tres, NAME.atlas).
-std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const TLayoutEntry& entry, const TProduct& product,
+std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const TInputFile& entry, const TProduct& product,
                                     std::vector<std::size_t>& sizes)
 {
     const std::size_t count = sheet.Count();
@@ -207,7 +205,7 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictu
 
 // The sheets and their atlases, all put in place or none; the atlas names
 // the last part of the entry's picture.
-TRunOutcome ExtractSheet(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink, const TRunOptions& options)
+TRunOutcome ExtractSheet(TCheckedFile& input, const TInputFile& entry, TPictureSink& sink, const TRunOptions& options)
 {
     std::optional<TSpriteSheet> sheet = TSpriteSheet::Make(input, LastPart(entry.picture), entry.sheetDash,
                                                            options.Product, [&] { return StopRequested(options); });
@@ -246,42 +244,21 @@ std::string FramePictureName(unsigned frameNumber, TPictureFormat format)
     return std::to_string(frameNumber) + FormatInfo(format).Extension;
 }
 
-TRunOutcome ExtractBam(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink, const TRunOptions& options)
+TRunOutcome ExtractBam(TCheckedFile& input, const TInputFile& entry, TPictureSink& sink, const TRunOptions& options)
 {
     return OutOfMemoryTold([&] {
         switch (options.Product.Kind) {
         case TProductKind::Frames: return ExtractFrames(input, entry.folder, sink, options);
         case TProductKind::Sheet: return ExtractSheet(input, entry, sink, options);
         case TProductKind::Animation: return ExtractAnimation(input, entry.picture, sink, options);
-        case TProductKind::Listing: break;
         }
-        throw EProgramFault("a listing asked of a run, which ReadFrameTable makes");
+        throw EProgramFault("a product without its run");
     });
 }
 
-TRunOutcome ExtractBam(const std::string& fileName, const std::string& outputFolder, const TLayoutEntry& entry,
+TRunOutcome ExtractBam(const std::string& fileName, const std::string& outputFolder, const TInputFile& entry,
                        const TRunOptions& options)
 {
     return OnFile(fileName, outputFolder,
                   [&](TCheckedFile& input, TPictureSink& sink) { return ExtractBam(input, entry, sink, options); });
-}
-
-TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options)
-{
-    return OutOfMemoryTold([&] { return ExtractFrames(input, "", sink, options); });
-}
-
-TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
-                             const TRunOptions& options)
-{
-    return OnFile(fileName, outputDirectory,
-                  [&](TCheckedFile& input, TPictureSink& sink) { return ExtractBamFrames(input, sink, options); });
-}
-
-void ExtractBamFrames(const std::string& fileName)
-{
-    TRunOptions options;
-    options.Product = CheckedProduct({});
-    options.SpareProcessor = std::thread::hardware_concurrency() > 1;
-    ExtractBamFrames(fileName, OutputDirectory(), options);
 }

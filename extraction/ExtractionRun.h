@@ -3,7 +3,7 @@
 // animation, handed to a sink.
 #pragma once
 
-#include "Layout.h"
+#include "OutputNames.h"
 #include "PictureSink.h"
 #include "Product.h"
 #include "system/CheckedFile.h"
@@ -41,8 +41,8 @@ struct TRunOutcome {
     bool Stopped = false;      // ended early by a requested stop
 };
 
-// Whichever product the options ask for, of one animation file placed as
-// the layout placed it: its frames into the entry's folder, or its sheet
+// Whichever product the options ask for, of one animation file named as
+// NameOutputs named it: its frames into the entry's folder, or its sheet
 // (PICTURE.png with its atlas PICTURE.json) or its animation (PICTURE.gif or
 // PICTURE.png) at the entry's picture path. Every name the sink is given is
 // relative to the output folder. Every run raises EOutOfMemory when memory
@@ -55,18 +55,11 @@ struct TRunOutcome {
 // A sheet is handed over with its atlas at once, an animation is written
 // as its frames are decoded; a run that fails or is stopped hands over
 // neither: a part would look complete.
-TRunOutcome ExtractBam(TCheckedFile& input, const TLayoutEntry& entry, TPictureSink& sink, const TRunOptions& options);
+TRunOutcome ExtractBam(TCheckedFile& input, const TInputFile& entry, TPictureSink& sink, const TRunOptions& options);
 
 // The same from a file into the output folder, made first, even when the
-// file then turns out unreadable.
-TRunOutcome ExtractBam(const std::string& fileName, const std::string& outputFolder, const TLayoutEntry& entry,
+// file then turns out unreadable: the window's order of steps. (A front end
+// that would rather make no folder for a file it cannot open checks it
+// first, as tirvane-cli does.)
+TRunOutcome ExtractBam(const std::string& fileName, const std::string& outputFolder, const TInputFile& entry,
                        const TRunOptions& options);
-
-// The frames alone, straight into the sink or the directory.
-TRunOutcome ExtractBamFrames(TCheckedFile& input, TPictureSink& sink, const TRunOptions& options = {});
-TRunOutcome ExtractBamFrames(const std::string& fileName, const std::string& outputDirectory,
-                             const TRunOptions& options = {});
-
-// As the window program runs it: bitmaps into the output directory, with a
-// spare processor when there are two or more.
-void ExtractBamFrames(const std::string& fileName);

@@ -1,10 +1,10 @@
 #include "PictureSink.h"
 
 #include "Failures.h"
-#include "Layout.h"
+#include "OutputNames.h"
+#include "Paths.h"
 #include "system/NameRules.h"
 #include "system/OutputDirectory.h"
-#include "system/Paths.h"
 #include "system/TemporaryFile.h"
 
 #include <iterator>

@@ -13,7 +13,7 @@ TPictureFormat FormatNamed(const std::string& name)
 {
     for (const TFormatInfo& info : Formats)
         if (name == info.Name) return info.Format;
-    throw EUsage("--format is " + FormatNames(TProductKind::Listing, "or") + ", not \"" + name + "\"");
+    throw EUsage("--format is " + FormatNames("or") + ", not \"" + name + "\"");
 }
 
 TAtlasFormat AtlasNamed(const std::string& name)
@@ -42,7 +42,7 @@ nlohmann::ordered_json RangeJson(const TRange& range)
 
 }
 
-TProduct CheckedProduct(const TRequest& request)
+std::variant<TProduct, TListing> CheckedRun(const TRequest& request)
 {
     TProduct product;
     if (!request.Format.empty()) product.Format = FormatNamed(request.Format);
@@ -79,24 +79,28 @@ TProduct CheckedProduct(const TRequest& request)
         if (product.PowerOfTwo && product.Arrangement == TSheetArrangement::Grid)
             throw EUsage("--pot goes with --layout packed or strip: engines count a grid's cells across the "
                          "sheet's whole width");
-    } else if (request.Listing) {
-        product.Kind = TProductKind::Listing;
-        product.Json = request.Json;
     } else if (IsAnimation(product.Format)) {
         product.Kind = TProductKind::Animation;
         if (request.Fps) product.Fps = CheckedWhole(*request.Fps, FpsRange, "--fps");
     }
-    if (request.Canvas && product.Kind != TProductKind::Frames)
+    if (request.Canvas && (product.Kind != TProductKind::Frames || request.Listing))
         throw EUsage("--canvas goes with the frames' formats, " + FormatNames(TProductKind::Frames, "or") +
                      ": a sheet's atlas and an animation place each frame on the canvas already");
     product.Canvas = request.Canvas;
-    if (request.Scale && product.Kind == TProductKind::Listing) throw EUsage("--scale and --list do not go together");
+    if (request.Scale && request.Listing) throw EUsage("--scale and --list do not go together");
     if (request.Scale) product.Scale = CheckedWhole(*request.Scale, ScaleRange, "--scale");
     if (request.Transparent && !FormatInfo(product.Format).SeeThrough)
         throw EUsage("--transparent goes with --format " + SeeThroughNames() + ", or --sheet");
     // Sheets are made for engines, which want no black box around a sprite.
     product.TransparentRuns = request.Transparent || (request.Sheet && !request.Opaque);
+    if (request.Listing) return TListing{request.Json};
     return product;
+}
+
+TProduct CheckedProduct(const TRequest& request)
+{
+    if (request.Listing) throw EProgramFault("a listing asked where pictures are made");
+    return std::get<TProduct>(CheckedRun(request));
 }
 
 std::uint32_t CheckedWhole(double value, const TRange& range, const char* option)
@@ -147,7 +151,14 @@ std::string FormatNames(TProductKind kind, const char* last)
 {
     std::vector<std::string> names;
     for (const TFormatInfo& info : Formats)
-        if (kind == TProductKind::Listing || info.Kind == kind) names.push_back(info.Name);
+        if (info.Kind == kind) names.push_back(info.Name);
+    return Listed(names, last);
+}
+
+std::string FormatNames(const char* last)
+{
+    std::vector<std::string> names;
+    for (const TFormatInfo& info : Formats) names.push_back(info.Name);
     return Listed(names, last);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // The limits and defaults of the choices that take a number, stated once.
@@ -47,7 +48,7 @@ struct TRequest {
     std::optional<double> Scale;
 };
 
-enum class TProductKind { Frames, Sheet, Listing, Animation };
+enum class TProductKind { Frames, Sheet, Animation };
 enum class TPictureFormat { Bitmap, Png, Gif, AnimatedPng };
 
 // Each picture format, named once: what it makes, and its pictures' file name
@@ -119,9 +120,11 @@ std::string AtlasNames(const char* last);
 // Words as a sentence lists them: "a, b or c" with `last` "or".
 std::string Listed(const std::vector<std::string>& words, const char* last);
 
-// The names of the formats of a kind (all of them for Listing), as a
-// sentence lists them: "bmp, png, gif or apng" with `last` "or".
+// The names of the formats of a kind, as a sentence lists them: "bmp or
+// png" with `last` "or".
 std::string FormatNames(TProductKind kind, const char* last);
+// Of every format: "bmp, png, gif or apng".
+std::string FormatNames(const char* last);
 
 // The formats whose runs can be see-through: "png, gif or apng".
 std::string SeeThroughNames();
@@ -134,7 +137,6 @@ struct TProduct {
     TProductKind Kind = TProductKind::Frames;
     TPictureFormat Format = TPictureFormat::Bitmap;  // of each frame, or of the animation; a sheet is a PNG
     bool TransparentRuns = false;                    // index 0, the black of runs, see-through
-    bool Json = false;                               // of a listing
     std::uint32_t Padding =
         PaddingRange.Default;              // of a sheet: pixels between frames, so that filtering does not bleed
     std::uint32_t Fps = FpsRange.Default;  // of an animation or a sheet's atlas: frames a second
@@ -148,7 +150,17 @@ struct TProduct {
     std::uint32_t Scale = ScaleRange.Default;      // of every picture but the window's bitmaps
 };
 
-// Raises EUsage, in tirvane-cli's words, for a combination that cannot be made.
+// Each file's header and frames listed instead of any picture (--list):
+// decoded as an extraction would, nothing written.
+struct TListing {
+    bool Json = false;
+};
+
+// What the choices ask for, checked: a product, or a listing. Raises
+// EUsage, in tirvane-cli's words, for a combination that cannot be made.
+std::variant<TProduct, TListing> CheckedRun(const TRequest& request);
+// The same of choices that ask for no listing, as the window and the web
+// module make them.
 TProduct CheckedProduct(const TRequest& request);
 
 // A whole number in the range, or EUsage in the core's words naming the

@@ -1,7 +1,7 @@
 #include "SpriteSheet.h"
 
 #include "Failures.h"
-#include "Layout.h"
+#include "OutputNames.h"
 #include "formats/Atlas.h"
 #include "formats/PngWriter.h"
 #include "formats/Scaling.h"
@@ -241,7 +241,7 @@ struct TSpriteSheet::TState {
     TAtlas Atlas;
     bool Stopped = false;
 
-    void LayOut()
+    void NameOutputs()
     {
         const bool packed = Product.Arrangement == TSheetArrangement::Packed;
         const auto [canvasWidth, canvasHeight] = Frames.Canvas(Product.Scale);
@@ -281,7 +281,7 @@ struct TSpriteSheet::TState {
             Frames.RectangleOf[frame] = Frames.FirstFrameOf.size();
             Frames.FirstFrameOf.push_back(frame);
         }
-        LayOut();
+        NameOutputs();
     }
 };
 
@@ -300,7 +300,7 @@ std::optional<TSpriteSheet> TSpriteSheet::Make(TCheckedFile& input, const std::s
             : EveryFrameAlone(input, header);
     if (!found) return std::nullopt;
     state->Frames = std::move(*found);
-    state->LayOut();
+    state->NameOutputs();
     return TSpriteSheet(std::move(state));
 }
 

@@ -65,7 +65,8 @@ long PngOutcome(const fs::path& input, const fs::path& output)
         TRunOptions options;
         options.Product = CheckedProduct(request);
         options.SpareProcessor = true;  // both ways of decoding
-        const auto frames = static_cast<long>(ExtractBamFrames(input.string(), output.string(), options).Pictures);
+        const auto frames =
+            static_cast<long>(ExtractBam(input.string(), output.string(), TInputFile{}, options).Pictures);
         long files = 0;
         for (const auto& file : fs::directory_iterator(output)) {
             char signature[8] = {};
@@ -105,7 +106,7 @@ void MakeInMemory(const std::uint8_t* data, std::size_t size, const TRequest& re
 {
     TRunOptions options;
     options.Product = CheckedProduct(request);
-    TLayoutEntry entry;
+    TInputFile entry;
     entry.picture = "PICTURE";
     TCheckedFile input = TCheckedFile::OverBytes({data, size});
     ExtractBam(input, entry, sink, options);
@@ -183,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(png >= 0, "an animation made only when every frame decodes");
     if (canvas > 0 && canvas * LittleEndian16(data + 8) <= 4'000'000) CheckSheet(data, size, png);
     try {
-        const std::size_t frames = ExtractBamFrames(input.string(), output.string()).Pictures;
+        const std::size_t frames = ExtractBam(input.string(), output.string(), TInputFile{}, TRunOptions{}).Pictures;
         Require(png == static_cast<long>(frames), "the PNG run writes as many pictures");
         std::size_t files = 0;
         for (const auto& file : fs::directory_iterator(output)) {

@@ -6,8 +6,8 @@
 #include "Arguments.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
-#include "Layout.h"
-#include "system/Paths.h"
+#include "OutputNames.h"
+#include "Paths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +23,7 @@ namespace {
 std::string Outcome(const fs::path& input, const fs::path& output)
 {
     try {
-        return std::to_string(ExtractBamFrames(Utf8(input), Utf8(output)).Pictures) + " bitmaps";
+        return std::to_string(ExtractBam(Utf8(input), Utf8(output), TInputFile{}, TRunOptions{}).Pictures) + " bitmaps";
     } catch (const EInOutError& failure) {
         return "EInOutError " + std::to_string(failure.ErrorCode());
     } catch (const ERangeError&) {

@@ -1,6 +1,6 @@
 #include "MainFormUnit.h"
 
-#include "ExtractionRun.h"
+#include "ExtractBamFrames.h"
 
 std::unique_ptr<TForm1> Form1;
 

@@ -1,7 +1,7 @@
 // The platform-free parts of the framework.
 #include "Vcl.h"
 
-#include "system/Paths.h"
+#include "Paths.h"
 
 TApplication* Application = nullptr;
 

@@ -2,7 +2,7 @@
 #include "Vcl.h"
 
 #include "Failures.h"
-#include "system/Paths.h"
+#include "Paths.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -7,9 +7,9 @@
 // in English}, and success both null.
 #include "ExtractionRun.h"
 #include "Failures.h"
-#include "Layout.h"
-#include "bam/FramePreview.h"
-#include "bam/FrameTable.h"
+#include "Listing.h"
+#include "OutputNames.h"
+#include "Preview.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -133,9 +133,9 @@ std::optional<TProductKind> KindOf(const nlohmann::json& asked)
 
 // Where the pictures go, as a layout entry: the frames into "folder", a
 // sheet or an animation at "name".
-TLayoutEntry PlaceOf(const nlohmann::json& asked, TProductKind kind)
+TInputFile PlaceOf(const nlohmann::json& asked, TProductKind kind)
 {
-    TLayoutEntry entry;
+    TInputFile entry;
     entry.folder = asked.value("folder", "");
     entry.picture = asked.value("name", kind == TProductKind::Sheet ? "sheet" : "animation");
     entry.sheetDash = asked.value("dash", entry.sheetDash);
@@ -185,7 +185,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneMake(const char* request)
     if (!known) return Answer({{"wrongType", "kind " + asked["kind"].dump() + " is not frames, sheet or animation"}});
     const TProductKind kind = *known;
     TRunOptions options;
-    TLayoutEntry entry;
+    TInputFile entry;
     try {
         options.Product = CheckedProduct(RequestOf(asked, kind));
         if (options.Product.Kind != kind) throw EUsage(KindRefused(kind));
@@ -237,13 +237,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneList(const char* request)
         TCheckedFile file = TCheckedFile::OverBytes(input);
         table = ReadFrameTable(file, first, last);
     }
-    answerText.clear();
-    TStringOutput out(answerText);
-    TJsonWriter json(out, TJsonWriter::TLayout::Compact);
-    json.BeginObject();
-    WriteFrameTableFields(json, table);
-    json.EndObject();
-    json.Finish();
+    answerText = ListingJson(table);
     return answerText.c_str();
 }
 
@@ -297,7 +291,7 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* request)
     try {
         const TProduct product = CheckedProduct(RequestOf(asked, *kind));
         TJson entries = TJson::array();
-        for (const TLayoutEntry& entry : LayOutChosen(asked["paths"].get<std::vector<std::string>>(), product)) {
+        for (const TInputFile& entry : NameChosenOutputs(asked["paths"].get<std::vector<std::string>>(), product)) {
             if (entry.failure.empty())
                 entries.push_back({{"path", entry.path},
                                    {"folder", entry.folder},

@@ -50,7 +50,7 @@ void MetaFields(TJsonWriter& json, const TAtlasSheet& sheet, const char* format)
 
 void WriteHashAtlas(const TAtlas& atlas, std::size_t sheet, TByteOutput& out)
 {
-    TJsonWriter json(out, TJsonWriter::TLayout::Indented);
+    TJsonWriter json(out, TJsonWriter::TStyle::Indented);
     json.BeginObject();
     json.Key("frames").BeginObject();
     for (const std::size_t k : FramesOn(atlas, sheet)) {
@@ -80,7 +80,7 @@ void WriteHashAtlas(const TAtlas& atlas, std::size_t sheet, TByteOutput& out)
 
 void WriteAsepriteAtlas(const TAtlas& atlas, TByteOutput& out)
 {
-    TJsonWriter json(out, TJsonWriter::TLayout::Indented);
+    TJsonWriter json(out, TJsonWriter::TStyle::Indented);
     json.BeginObject();
     json.Key("frames").BeginObject();
     for (std::size_t k = 0; k < atlas.Frames.size(); ++k) {

@@ -53,11 +53,11 @@ void AppendQuoted(std::vector<std::uint8_t>& out, std::string_view text)
 
 }
 
-TJsonWriter::TJsonWriter(TByteOutput& out, TLayout layout) : out_(out), layout_(layout) {}
+TJsonWriter::TJsonWriter(TByteOutput& out, TStyle style) : out_(out), style_(style) {}
 
 void TJsonWriter::NewLine(std::size_t depth)
 {
-    if (layout_ == TLayout::Compact) return;
+    if (style_ == TStyle::Compact) return;
     out_.Bytes().push_back('\n');
     out_.Bytes().insert(out_.Bytes().end(), 2 * depth, ' ');
 }
@@ -108,7 +108,7 @@ TJsonWriter& TJsonWriter::Key(std::string_view key)
 {
     BeforeValue();
     AppendQuoted(out_.Bytes(), key);
-    out_.Append(layout_ == TLayout::Compact ? ":" : ": ");
+    out_.Append(style_ == TStyle::Compact ? ":" : ": ");
     afterKey_ = true;
     return *this;
 }
@@ -140,6 +140,6 @@ void TJsonWriter::Null()
 
 void TJsonWriter::Finish()
 {
-    if (layout_ == TLayout::Indented) out_.Append("\n");
+    if (style_ == TStyle::Indented) out_.Append("\n");
     out_.Flush();
 }

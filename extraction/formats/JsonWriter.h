@@ -12,9 +12,9 @@
 
 class TJsonWriter {
 public:
-    enum class TLayout { Indented, Compact };
+    enum class TStyle { Indented, Compact };
 
-    TJsonWriter(TByteOutput& out, TLayout layout);
+    TJsonWriter(TByteOutput& out, TStyle style);
 
     void BeginObject();
     void EndObject();
@@ -35,7 +35,7 @@ private:
     void NewLine(std::size_t depth);
 
     TBufferedOutput out_;
-    TLayout layout_;
+    TStyle style_;
     std::vector<std::size_t> members_;  // the values so far of each open object or array
     bool afterKey_ = false;
 };

@@ -1,11 +1,8 @@
-// Where the window writes, and tirvane-cli without -o.
+// The output directory made, its name given by OutputFolder.h's
+// OutputDirectory() on each platform.
 #pragma once
 
 #include <string>
-
-// "C:\Windows\Desktop\WorkDir"; on a system without drive letters, drive C:
-// is the user's home directory.
-std::string OutputDirectory();
 
 // Creates every missing directory on the path, the outermost first. One that
 // cannot be made is not reported here: creating the first file in it fails.

@@ -1,5 +1,7 @@
 #include "OutputDirectory.h"
 
+#include "OutputFolder.h"
+
 #include "Paths.h"
 
 #include <cstdlib>

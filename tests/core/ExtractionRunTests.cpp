@@ -78,7 +78,7 @@ std::string FirstPixelUnlike(const TBytes& bitmap, const TBamDescription& descri
 TEST_F(ExtractionRunTest, WritesEveryFrameAsItLooks)
 {
     const TBamDescription description = ThreeColourFrames();
-    EXPECT_EQ(ExtractBamFrames(Input(MakeBamFile(description)), Output()).Pictures, 3u);
+    EXPECT_EQ(ExtractFrames(Input(MakeBamFile(description)), Output()).Pictures, 3u);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
     for (unsigned n = 1; n <= 3; ++n)
         EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
@@ -113,7 +113,7 @@ TEST_F(ExtractionRunTest, FramesLargeAndSmallInAnyOrderComeOutAsTheyLook)
         std::filesystem::remove_all(Output());
         TRunOptions options;
         options.SpareProcessor = spareProcessor;
-        EXPECT_EQ(ExtractBamFrames(input, Output(), options).Pictures, std::size(sizes));
+        EXPECT_EQ(ExtractFrames(input, Output(), options).Pictures, std::size(sizes));
         for (unsigned n = 1; n <= std::size(sizes); ++n)
             EXPECT_EQ(FirstPixelUnlike(ReadBytes(Bitmap(n)), description, description.Frames[n - 1]), "none")
                 << "frame " << n << (spareProcessor ? ", decoded ahead" : "");
@@ -200,7 +200,7 @@ TEST_F(ExtractionRunTest, CanvasFramesAllTakeTheCanvasWithEachFrameWhereTheAnima
         TRunOptions options = Making(request);
         options.SpareProcessor = png;
         std::filesystem::remove_all(Output());
-        ASSERT_EQ(ExtractBamFrames(input, Output(), options).Pictures, 4u);
+        ASSERT_EQ(ExtractFrames(input, Output(), options).Pictures, 4u);
         for (unsigned n = 1; n <= 4; ++n) {
             const TBytes file = ReadBytes(PictureFileName(Output(), n, options.Product.Format));
             EXPECT_EQ(png ? PngLetters(file) : BitmapLetters(file), expected[n - 1]) << "frame " << n;
@@ -211,16 +211,16 @@ TEST_F(ExtractionRunTest, CanvasFramesAllTakeTheCanvasWithEachFrameWhereTheAnima
 TEST_F(ExtractionRunTest, ConvertingTwiceGivesTheSameBytes)
 {
     const std::string input = Input(MakeBamFile(ThreeColourFrames()));
-    ExtractBamFrames(input, Output());
+    ExtractFrames(input, Output());
     const TBytes first = ReadBytes(Bitmap(1));
-    ExtractBamFrames(input, Output());
+    ExtractFrames(input, Output());
     EXPECT_EQ(ReadBytes(Bitmap(1)), first);
 }
 
 TEST_F(ExtractionRunTest, NamesFramesByNumberWithoutLeadingZeros)
 {
     std::vector<TRawFrame> frames(12, TRawFrame{1, 1, {0x05}});
-    ExtractBamFrames(Input(RawBamFile(frames)), Output());
+    ExtractFrames(Input(RawBamFile(frames)), Output());
     std::vector<std::string> expected;
     for (int n = 1; n <= 12; ++n) expected.push_back(std::to_string(n) + ".bmp");
     std::sort(expected.begin(), expected.end());
@@ -229,9 +229,9 @@ TEST_F(ExtractionRunTest, NamesFramesByNumberWithoutLeadingZeros)
 
 TEST_F(ExtractionRunTest, BitmapsOfAnEarlierLongerFileStay)
 {
-    ExtractBamFrames(Input(RawBamFile(std::vector<TRawFrame>(4, TRawFrame{1, 1, {0x05}}))), Output());
+    ExtractFrames(Input(RawBamFile(std::vector<TRawFrame>(4, TRawFrame{1, 1, {0x05}}))), Output());
     const TBytes earlierFourth = ReadBytes(Bitmap(4));
-    ExtractBamFrames(Input(RawBamFile({{2, 1, {0x06, 0x07}}})), Output());
+    ExtractFrames(Input(RawBamFile({{2, 1, {0x06, 0x07}}})), Output());
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp", "4.bmp"}));
     EXPECT_EQ(ReadBytes(Bitmap(1)).size(), 54u + 8);
     EXPECT_EQ(ReadBytes(Bitmap(4)), earlierFourth);
@@ -241,7 +241,7 @@ TEST_F(ExtractionRunTest, FramesMayShareTheirData)
 {
     TBytes bytes = RawBamFile({{2, 2, {0x05, 0x06, 0x07, 0x08}}, {2, 2, {}}});
     std::copy(bytes.begin() + 32, bytes.begin() + 36, bytes.begin() + 44);  // frame 2's DataOffset = frame 1's
-    ExtractBamFrames(Input(bytes), Output());
+    ExtractFrames(Input(bytes), Output());
     EXPECT_EQ(ReadBytes(Bitmap(2)), ReadBytes(Bitmap(1)));
 }
 
@@ -258,23 +258,23 @@ TEST_F(ExtractionRunTest, PathsLongerThan260CharactersWork)
     input.Write(animation.data(), animation.size());
     input.Close();
 
-    EXPECT_EQ(ExtractBamFrames(deep + "/input.bam", deep + "/frames").Pictures, 3u);
+    EXPECT_EQ(ExtractFrames(deep + "/input.bam", deep + "/frames").Pictures, 3u);
     TCheckedFile bitmap = TCheckedFile::OpenForReading(deep + "/frames/3.bmp");
     TBytes bytes(static_cast<std::size_t>(bitmap.Size()));
     bitmap.Read(bytes.data(), bytes.size());
-    ExtractBamFrames(Input(animation), Output());
+    ExtractFrames(Input(animation), Output());
     EXPECT_EQ(bytes, ReadBytes(Bitmap(3)));
 }
 
 TEST_F(ExtractionRunTest, AFileWithoutFramesStillMakesTheDirectory)
 {
-    EXPECT_EQ(ExtractBamFrames(Input(RawBamFile({})), Output() + "/deeper/still").Pictures, 0u);
+    EXPECT_EQ(ExtractFrames(Input(RawBamFile({})), Output() + "/deeper/still").Pictures, 0u);
     EXPECT_TRUE(FileNamesIn(Output() + "/deeper/still").empty());
 }
 
 TEST_F(ExtractionRunTest, AFileThatCannotBeOpenedIsReportedAfterTheDirectoryIsMade)
 {
-    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(directory_ / "missing.bam", Output()); }), 2);
+    EXPECT_EQ(InOutCode([&] { ExtractFrames(directory_ / "missing.bam", Output()); }), 2);
     EXPECT_TRUE(FileNamesIn(Output()).empty());
 }
 
@@ -282,7 +282,7 @@ TEST_F(ExtractionRunTest, AFileThatCannotBeOpenedIsReportedAfterTheDirectoryIsMa
 // frames in its folder, a sheet or an animation at its picture's path.
 TEST(ExtractBam, PutsEachProductWhereTheLayoutPlacedTheFile)
 {
-    TLayoutEntry entry;
+    TInputFile entry;
     entry.folder = "sprites/walk";
     entry.picture = "sheets/walk";
     const auto asked = [](const char* format, bool sheet = false) {
@@ -316,7 +316,7 @@ TEST(ExtractBam, PutsEachProductWhereTheLayoutPlacedTheFile)
 
 TEST_F(ExtractionRunTest, AFilesFolderOfFramesIsMadeEvenWhenTheFileTurnsOutDamaged)
 {
-    TLayoutEntry entry;
+    TInputFile entry;
     entry.folder = "deep/cut";
     const TBytes whole = MakeBamFile(ThreeColourFrames());
     const std::string input = Input(TBytes(whole.begin(), whole.begin() + 10));
@@ -334,7 +334,7 @@ TEST_F(ExtractionRunTest, AFrameCutShortLeavesEarlierBitmapsAndReplacesNone)
     // Frame 2 needs three pixels, and its data, the last in the file, holds two.
     TBytes bytes = RawBamFile({{2, 1, {0x05, 0x06}}, {3, 1, {0x07, 0x08}}, {2, 1, {}}});
     std::copy(bytes.begin() + 32, bytes.begin() + 36, bytes.begin() + 56);  // frame 3 reuses frame 1's data
-    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(bytes), Output()); }), 100);
+    EXPECT_EQ(InOutCode([&] { ExtractFrames(Input(bytes), Output()); }), 100);
 
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp"}));
     EXPECT_EQ(ReadBytes(Bitmap(1)).size(), 62u);
@@ -348,7 +348,7 @@ TEST_F(ExtractionRunTest, ALargeFrameCutShortFailsAfterEveryFrameBeforeIt)
     // 40,000 pixels each; frame 3, the last in the file, holds a tenth of its runs.
     const TRawFrame whole{200, 200, BlackRuns(157)};
     const std::string input = Input(RawBamFile({whole, whole, {200, 200, BlackRuns(15)}}));
-    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(input, Output(), DecodingAhead()); }), 100);
+    EXPECT_EQ(InOutCode([&] { ExtractFrames(input, Output(), DecodingAhead()); }), 100);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));
     EXPECT_EQ(ReadBytes(Bitmap(2)).size(), 54u + 200 * 600);
     EXPECT_EQ(ReadBytes(Bitmap(3)), (TBytes{'o', 'l', 'd'}));
@@ -357,15 +357,15 @@ TEST_F(ExtractionRunTest, ALargeFrameCutShortFailsAfterEveryFrameBeforeIt)
 TEST_F(ExtractionRunTest, OutputThatCannotBeMadeFailsAfterTheFrameIsDecoded)
 {
     WriteBytes(Output(), {'x'});  // a file where the directory should be
-    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 3);
-    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {}}})), Output()); }), 100);
+    EXPECT_EQ(InOutCode([&] { ExtractFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 3);
+    EXPECT_EQ(InOutCode([&] { ExtractFrames(Input(RawBamFile({{1, 1, {}}})), Output()); }), 100);
 }
 
 TEST_F(ExtractionRunTest, ABitmapNameTakenByADirectoryIsRefusedAndLeavesNoTemporaryFile)
 {
     MakeDirectory(Output());
     MakeDirectory(Bitmap(1));
-    EXPECT_EQ(InOutCode([&] { ExtractBamFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 5);
+    EXPECT_EQ(InOutCode([&] { ExtractFrames(Input(RawBamFile({{1, 1, {0x05}}})), Output()); }), 5);
     EXPECT_EQ(FileNamesIn(Output()), (std::vector<std::string>{"1.bmp"}));
 }
 
@@ -374,14 +374,14 @@ TEST_F(ExtractionRunTest, ABitmapNameTakenByADirectoryIsRefusedAndLeavesNoTempor
 TEST_F(ExtractionRunTest, EveryCutOfAFileFailsWith100AndLeavesOnlyWholeBitmaps)
 {
     const TBytes whole = MakeBamFile(ThreeColourFrames());
-    ExtractBamFrames(Input(whole), Output());
+    ExtractFrames(Input(whole), Output());
     std::vector<TBytes> reference;
     for (unsigned n = 1; n <= 3; ++n) reference.push_back(ReadBytes(Bitmap(n)));
 
     for (std::size_t length = 0; length < whole.size(); ++length) {
         std::filesystem::remove_all(Output());
         const TBytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-        ASSERT_EQ(InOutCode([&] { ExtractBamFrames(Input(cut), Output()); }), 100) << length;
+        ASSERT_EQ(InOutCode([&] { ExtractFrames(Input(cut), Output()); }), 100) << length;
         const std::vector<std::string> names = FileNamesIn(Output());
         for (std::size_t n = 1; n <= names.size(); ++n)
             ASSERT_EQ(ReadBytes(Bitmap(static_cast<unsigned>(n))), reference[n - 1]) << length;
@@ -395,7 +395,7 @@ TEST_F(ExtractionRunTest, AFileChangingWhileReadEndsInRightBitmapsOrCode100)
 {
     const TBytes whole = MakeBamFile(ThreeColourFrames());
     const std::string input = Input(whole);
-    ExtractBamFrames(input, Output());
+    ExtractFrames(input, Output());
     const TBytes lastBitmap = ReadBytes(Bitmap(3));
 
     std::atomic<bool> done{false};
@@ -410,7 +410,7 @@ TEST_F(ExtractionRunTest, AFileChangingWhileReadEndsInRightBitmapsOrCode100)
     int completed = 0;
     for (int run = 0; run < 300; ++run) {
         std::filesystem::remove_all(Output());
-        const int code = InOutCode([&] { ExtractBamFrames(input, Output()); });
+        const int code = InOutCode([&] { ExtractFrames(input, Output()); });
         EXPECT_TRUE(code == 0 || code == 100) << code;
         if (code == 0) {
             ++completed;

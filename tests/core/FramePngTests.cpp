@@ -41,7 +41,7 @@ TDecodedPng Extracted(const TBytes& file, bool transparent, std::uint32_t scale 
     WriteBytes(directory / "input.bam", file);
     TRunOptions options = PngFrames(transparent);
     options.Product.Scale = scale;
-    EXPECT_EQ(ExtractBamFrames(directory / "input.bam", directory / "out", options).Pictures, 1u);
+    EXPECT_EQ(ExtractFrames(directory / "input.bam", directory / "out", options).Pictures, 1u);
     return DecodePng(ReadBytes(directory / "out/1.png"));
 }
 

@@ -1,4 +1,4 @@
-#include "system/OutputDirectory.h"
+#include "OutputFolder.h"
 
 #include "TestFiles.h"
 
@@ -17,7 +17,7 @@ TEST(OutputDirectory, IsWorkDirUnderTheHomeDirectoryCreatedOutermostFirst)
     ::setenv("HOME", home.Path().c_str(), 1);
     const std::string directory = OutputDirectory();
     WriteBytes(home / "in.bam", RawBamFile({{1, 1, {0x05}}}));
-    ExtractBamFrames(home / "in.bam");
+    ExtractFrames(home / "in.bam", OutputDirectory());
     savedHome ? ::setenv("HOME", restore.c_str(), 1) : ::unsetenv("HOME");
 
     EXPECT_EQ(directory, home / "Windows/Desktop/WorkDir");

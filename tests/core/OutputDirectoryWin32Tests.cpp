@@ -1,4 +1,4 @@
-#include "system/OutputDirectory.h"
+#include "OutputFolder.h"
 
 #include "TestFiles.h"
 
@@ -13,7 +13,7 @@ TEST(OutputDirectory, IsTheFixedPathOnDriveC)
 
     TTemporaryDirectory directory;
     WriteBytes(directory / "in.bam", RawBamFile({{1, 1, {0x05}}}));
-    ExtractBamFrames(directory / "in.bam");
+    ExtractFrames(directory / "in.bam", OutputDirectory());
     EXPECT_TRUE(Exists("C:\\Windows\\Desktop\\WorkDir\\1.bmp"));
 }
 

@@ -39,12 +39,14 @@ TRequest Canvas(TRequest request)
     return request;
 }
 
-// The product as `described` tells it, or the sentence that refuses it.
+// The product as `described` tells it, a listing, or the sentence that refuses it.
 template <class TDescribed>
 std::string Outcome(const TRequest& request, TDescribed described)
 {
     try {
-        return described(CheckedProduct(request));
+        const std::variant<TProduct, TListing> run = CheckedRun(request);
+        if (const auto* listing = std::get_if<TListing>(&run)) return listing->Json ? "listing as JSON" : "listing";
+        return described(std::get<TProduct>(run));
     } catch (const EUsage& usage) {
         return usage.Message();
     }
@@ -54,7 +56,7 @@ std::string Outcome(const TRequest& request, TDescribed described)
 std::string Outcome(const TRequest& request)
 {
     return Outcome(request, [](const TProduct& product) {
-        const char* kinds[] = {"frames", "sheet", "listing", "animation"};
+        const char* kinds[] = {"frames", "sheet", "animation"};
         const char* formats[] = {" bmp", " png", " gif", " apng"};
         return std::string(kinds[static_cast<int>(product.Kind)]) + formats[static_cast<int>(product.Format)] +
                (product.TransparentRuns ? " see-through" : "") + (product.Canvas ? " canvas" : "") + " padding " +
@@ -74,7 +76,8 @@ TEST(Product, EveryCombinationIsMadeOrRefusedInOneSentence)
         {Request(false, false, "", false), "frames bmp padding 1 fps 10"},
         {Json(Request(false, false, "", false)), "--json goes with --list"},
         {Json(Request(true, false, "", false)), "--json goes with --list"},
-        {Json(Request(false, true, "", false)), "listing bmp padding 1 fps 10"},
+        {Json(Request(false, true, "", false)), "listing as JSON"},
+        {Request(false, true, "", false), "listing"},
         {Request(false, false, "png", true), "frames png see-through padding 1 fps 10"},
         {Request(false, false, "bmp", true), "--transparent goes with --format png, gif or apng, or --sheet"},
         {Request(false, false, "", true), "--transparent goes with --format png, gif or apng, or --sheet"},

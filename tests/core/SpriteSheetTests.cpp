@@ -81,7 +81,7 @@ protected:
         request.Transparent = transparent;
         request.Opaque = !transparent;
         request.Padding = padding;
-        TLayoutEntry entry;
+        TInputFile entry;
         entry.picture = "walk";
         ExtractBam(input, directory_ / "sheets", entry, Making(request));
     }
@@ -91,7 +91,7 @@ protected:
     std::vector<TDecodedPng> FramePictures(const std::string& input, bool transparent)
     {
         const TRunOptions options = PngFrames(transparent);
-        const std::size_t count = ExtractBamFrames(input, directory_ / "frames", options).Pictures;
+        const std::size_t count = ExtractFrames(input, directory_ / "frames", options).Pictures;
         std::vector<TDecodedPng> pictures;
         for (unsigned n = 1; n <= count; ++n)
             pictures.push_back(DecodePng(ReadBytes(PictureFileName(directory_ / "frames", n, TPictureFormat::Png))));
@@ -156,7 +156,7 @@ TEST_F(SpriteSheetTest, EachGridCellIsItsFramesCanvasPicture)
         request.Sheet = true;
         request.Layout = layout;
         request.Extrude = 1;
-        TLayoutEntry entry;
+        TInputFile entry;
         entry.picture = "walk";
         ExtractBam(input, directory_ / "sheets", entry, Making(request));
         const nlohmann::json atlas = Atlas();
@@ -165,7 +165,7 @@ TEST_F(SpriteSheetTest, EachGridCellIsItsFramesCanvasPicture)
         request.Format = "png";
         request.Transparent = true;
         request.Canvas = true;
-        ExtractBamFrames(input, directory_ / "frames", Making(request));
+        ExtractFrames(input, directory_ / "frames", Making(request));
         ASSERT_EQ(cut.size(), 7u) << layout;
         std::set<std::pair<std::uint32_t, std::uint32_t>> corners;
         for (std::size_t i = 0; i < cut.size(); ++i) {
@@ -326,7 +326,7 @@ TEST(JsonWriter, WritesTheTextNlohmannDumpsForTheDocument)
                             {"empty", TJson::array()},
                             {"many", many},
                             {odd, {{"n", 4294967295u}, {"t", true}, {"f", false}, {"z", nullptr}, {"s", odd}}}};
-    for (const auto layout : {TJsonWriter::TLayout::Indented, TJsonWriter::TLayout::Compact}) {
+    for (const auto layout : {TJsonWriter::TStyle::Indented, TJsonWriter::TStyle::Compact}) {
         std::string text;
         TStringOutput out(text);
         TJsonWriter json(out, layout);
@@ -347,7 +347,7 @@ TEST(JsonWriter, WritesTheTextNlohmannDumpsForTheDocument)
         json.EndObject();
         json.EndObject();
         json.Finish();
-        const bool indented = layout == TJsonWriter::TLayout::Indented;
+        const bool indented = layout == TJsonWriter::TStyle::Indented;
         const std::string dumped =
             document.dump(indented ? 2 : -1, ' ', false, TJson::error_handler_t::replace) + (indented ? "\n" : "");
         // Where they part, briefly: a diff of the whole would take minutes.
@@ -508,7 +508,7 @@ TEST_F(SpriteSheetTest, FramesBeyondOneSheetGoOnFurtherSheets)
     request.Sheet = true;
     request.MaxSize = 64;
     request.Padding = 40;
-    TLayoutEntry entry;
+    TInputFile entry;
     entry.picture = "walk";
     const std::size_t sheets = ExtractBam(input, directory_ / "sheets", entry, Making(request)).Pictures;
     ASSERT_GT(sheets, 1u);

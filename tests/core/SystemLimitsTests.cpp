@@ -4,8 +4,8 @@
 #include "bam/BamFile.h"
 #include "system/CheckedFile.h"
 
+#include "Paths.h"
 #include "TestFiles.h"
-#include "system/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(SystemLimits, AFailedWriteKeepsTheEarlierBitmapOfItsName)
     int code = 0;
     {
         const TFileSizeLimit limit(2000);
-        code = InOutCode([&] { ExtractBamFrames(directory / "in.bam", output, DecodingAhead()); });
+        code = InOutCode([&] { ExtractFrames(directory / "in.bam", output, DecodingAhead()); });
     }
     EXPECT_EQ(code, 101);
     EXPECT_EQ(FileNamesIn(output), (std::vector<std::string>{"1.bmp"}));
@@ -115,7 +115,7 @@ TEST(SystemLimits, AFullDiskIsCode101AndKeepsEveryEarlierBitmap)
 
     // Twenty frames of 100 x 100: 30,054 bytes each, more than the disk holds.
     WriteBytes(directory / "in.bam", RawBamFile(std::vector<TRawFrame>(20, TRawFrame{100, 100, BlackRuns(40)})));
-    const int code = InOutCode([&] { ExtractBamFrames(directory / "in.bam", disk); });
+    const int code = InOutCode([&] { ExtractFrames(directory / "in.bam", disk); });
     const std::vector<std::string> names = FileNamesIn(disk);
     std::vector<std::string> kept;
     for (const std::string& name : names) {
@@ -151,7 +151,7 @@ TEST(SystemLimits, ARunWithoutASecondThreadWritesEveryFrame)
             threadMade = false;
         }
         if (threadMade) GTEST_SKIP() << "the stack of an ended thread is kept for the next: needs a process of its own";
-        frames = ExtractBamFrames(directory / "in.bam", directory / "out", DecodingAhead()).Pictures;
+        frames = ExtractFrames(directory / "in.bam", directory / "out", DecodingAhead()).Pictures;
     }
     EXPECT_EQ(frames, 3u);
     EXPECT_EQ(FileNamesIn(directory / "out"), (std::vector<std::string>{"1.bmp", "2.bmp", "3.bmp"}));

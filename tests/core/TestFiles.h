@@ -4,7 +4,8 @@
 #include "BamMaker.h"
 #include "ExtractionRun.h"
 #include "Failures.h"
-#include "Layout.h"
+#include "OutputNames.h"
+#include "Paths.h"
 
 #include <cstdint>
 #include <string>
@@ -56,6 +57,13 @@ inline std::string PictureFileName(const std::string& directory, unsigned frameN
                                    TPictureFormat format = TPictureFormat::Bitmap)
 {
     return PathInside(directory, FramePictureName(frameNumber, format));
+}
+
+// Every frame of the file into the folder (made first), as the options' product makes them.
+inline TRunOutcome ExtractFrames(const std::string& fileName, const std::string& folder,
+                                 const TRunOptions& options = {})
+{
+    return ExtractBam(fileName, folder, TInputFile{}, options);
 }
 
 // A run of what these choices make.

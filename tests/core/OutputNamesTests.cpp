@@ -1,6 +1,6 @@
-#include "Layout.h"
+#include "OutputNames.h"
 
-#include "system/Paths.h"
+#include "Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@ namespace {
 // The folder an entry gets, or "refused".
 std::string FolderOf(const std::string& inside, TNameRules rules)
 {
-    std::vector<TLayoutEntry> entries{{"in/" + inside, inside, "", "", ""}};
-    LayOut(entries, rules, TProduct{});
+    std::vector<TInputFile> entries{{"in/" + inside, inside, "", "", ""}};
+    NameOutputs(entries, rules, TProduct{});
     if (entries[0].failure.empty()) return entries[0].folder;
     EXPECT_EQ(entries[0].failure, std::string(UnusableNameFailure));
     return "refused";
 }
 
-TEST(Layout, NamesFromInputsBecomeFoldersOnlyWhereTheyStayInsideAndUnchanged)
+TEST(OutputNames, NamesFromInputsBecomeFoldersOnlyWhereTheyStayInsideAndUnchanged)
 {
     const struct {
         const char* inside;
@@ -58,7 +58,7 @@ TEST(Layout, NamesFromInputsBecomeFoldersOnlyWhereTheyStayInsideAndUnchanged)
     }
 }
 
-TEST(Layout, FoldersEqualButForCaseMeetOnEverySystem)
+TEST(OutputNames, FoldersEqualButForCaseMeetOnEverySystem)
 {
     const struct {
         const char* first;
@@ -67,9 +67,9 @@ TEST(Layout, FoldersEqualButForCaseMeetOnEverySystem)
                    {"Жук.bam", "жук.bam"},   {"Łódź.bam", "łódź.bam"},   {"x.bam", "x.png"}};
     for (const auto& m : meeting) {
         for (const TNameRules rules : {TNameRules::Posix, TNameRules::Windows}) {
-            std::vector<TLayoutEntry> entries{{"a", m.first, "", "", ""}, {"b", m.second, "", "", ""}};
+            std::vector<TInputFile> entries{{"a", m.first, "", "", ""}, {"b", m.second, "", "", ""}};
             try {
-                LayOut(entries, rules, TProduct{});
+                NameOutputs(entries, rules, TProduct{});
                 ADD_FAILURE() << m.first << " and " << m.second << " did not meet";
             } catch (const ENameClash& clash) {
                 EXPECT_EQ(clash.Message().rfind("a and b would both be written to ", 0), 0U) << clash.Message();
@@ -77,23 +77,22 @@ TEST(Layout, FoldersEqualButForCaseMeetOnEverySystem)
         }
     }
     // Different names, and refused names, which get no folder to meet in.
-    std::vector<TLayoutEntry> apart{{"a", "x.bam", "", "", ""},      {"b", "y.bam", "", "", ""},
-                                    {"c", "straße.bam", "", "", ""}, {"d", "STRASSE.bam", "", "", ""},
-                                    {"e", "...bam", "", "", ""},     {"f", "s/...bam", "", "", ""}};
-    EXPECT_NO_THROW(LayOut(apart, TNameRules::Windows, TProduct{}));
+    std::vector<TInputFile> apart{{"a", "x.bam", "", "", ""},      {"b", "y.bam", "", "", ""},
+                                  {"c", "straße.bam", "", "", ""}, {"d", "STRASSE.bam", "", "", ""},
+                                  {"e", "...bam", "", "", ""},     {"f", "s/...bam", "", "", ""}};
+    EXPECT_NO_THROW(NameOutputs(apart, TNameRules::Windows, TProduct{}));
 }
 
-TEST(Layout, AFailureBeforeTheLayoutIsKeptAndGetsNoFolder)
+TEST(OutputNames, AFailureBeforeTheLayoutIsKeptAndGetsNoFolder)
 {
-    std::vector<TLayoutEntry> entries{{"a", "walk.bam", "", "Datei nicht gefunden.", ""},
-                                      {"b", "walk.bam", "", "", ""}};
-    LayOut(entries, TNameRules::Posix, TProduct{});
+    std::vector<TInputFile> entries{{"a", "walk.bam", "", "Datei nicht gefunden.", ""}, {"b", "walk.bam", "", "", ""}};
+    NameOutputs(entries, TNameRules::Posix, TProduct{});
     EXPECT_EQ(entries[0].failure, "Datei nicht gefunden.");
     EXPECT_EQ(entries[0].folder, "");
     EXPECT_EQ(entries[1].folder, "walk");
 }
 
-TEST(Layout, AFileAloneHasItsFramesInTheOutputFolderAndItsPictureNamedAfterIt)
+TEST(OutputNames, AFileAloneHasItsFramesInTheOutputFolderAndItsPictureNamedAfterIt)
 {
     const struct {
         const char* inside;
@@ -105,8 +104,8 @@ TEST(Layout, AFileAloneHasItsFramesInTheOutputFolderAndItsPictureNamedAfterIt)
         {"...bam", TNameRules::Posix, "", ""},       {"CON.bam", TNameRules::Windows, "", ""},
         {"CON.bam", TNameRules::Posix, "", "CON"},   {"walk.bam", TNameRules::Posix, "Datei nicht gefunden.", ""}};
     for (const auto& c : cases) {
-        TLayoutEntry entry{.path = "in", .inside = c.inside, .failure = c.failure};
-        LayOutAlone(entry, c.rules);
+        TInputFile entry{.path = "in", .inside = c.inside, .failure = c.failure};
+        NameOutputsAlone(entry, c.rules);
         EXPECT_EQ(entry.folder, "") << c.inside;
         EXPECT_EQ(entry.picture, c.picture) << c.inside;
         EXPECT_EQ(entry.failure, c.failure) << c.inside;  // frames need no name of it
@@ -118,7 +117,7 @@ std::string Chosen(const std::vector<std::string>& paths, const TRequest& reques
 {
     try {
         std::string text;
-        for (const TLayoutEntry& entry : LayOutChosen(paths, CheckedProduct(request)))
+        for (const TInputFile& entry : NameChosenOutputs(paths, CheckedProduct(request)))
             text += entry.path + " -> " + (entry.failure.empty() ? entry.folder : entry.failure) + "; ";
         return text;
     } catch (const ENameClash& clash) {
@@ -126,7 +125,7 @@ std::string Chosen(const std::vector<std::string>& paths, const TRequest& reques
     }
 }
 
-TEST(Layout, ChosenFilesAreLaidOutAsTheCommandLineLaysOutItsInputs)
+TEST(OutputNames, ChosenFilesAreLaidOutAsTheCommandLineLaysOutItsInputs)
 {
     const struct {
         std::vector<std::string> paths;
@@ -152,7 +151,7 @@ TEST(Layout, ChosenFilesAreLaidOutAsTheCommandLineLaysOutItsInputs)
 // A file's further sheets never take another's name: NAME-0, NAME-1, ...
 // unless another file is named so, then NAME--0, ... Each case: each
 // entry's folder and the dash of its further sheets.
-TEST(Layout, FurtherSheetsTakeNoOtherFilesName)
+TEST(OutputNames, FurtherSheetsTakeNoOtherFilesName)
 {
     TRequest sheet, oneSheetAtlas, gif;
     sheet.Sheet = oneSheetAtlas.Sheet = true;
@@ -177,7 +176,7 @@ TEST(Layout, FurtherSheetsTakeNoOtherFilesName)
     };
     for (const auto& c : cases) {
         std::string laidOut;
-        for (const TLayoutEntry& entry : LayOutChosen(c.paths, CheckedProduct(c.request)))
+        for (const TInputFile& entry : NameChosenOutputs(c.paths, CheckedProduct(c.request)))
             laidOut += entry.folder + " " + entry.sheetDash + ", ";
         EXPECT_EQ(laidOut, c.laidOut) << c.paths.front() << " and " << c.paths[1];
     }
@@ -185,7 +184,7 @@ TEST(Layout, FurtherSheetsTakeNoOtherFilesName)
     EXPECT_EQ(SheetName("a/walk", 12, 13, "--"), "a/walk--12");
 }
 
-TEST(Layout, PathsAreProvenInsideTheOutputFolder)
+TEST(OutputNames, PathsAreProvenInsideTheOutputFolder)
 {
     const auto native = [](const char* path) { return Utf8(PathOf(path).lexically_normal()); };
     EXPECT_EQ(PathInside("/out", "a/b"), native("/out/a/b"));

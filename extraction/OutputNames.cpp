@@ -1,7 +1,7 @@
-#include "Layout.h"
+#include "OutputNames.h"
 
+#include "Paths.h"
 #include "system/NameRules.h"
-#include "system/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,7 +21,7 @@ std::string WithoutExtension(std::string_view path)
 
 // The count of dashes with which each name would take another's picture as
 // its further sheet: of "walk--12", 2 for "walk" and 1 for "walk-".
-std::map<std::string, std::set<std::size_t>> DashesTaken(const std::map<std::string, const TLayoutEntry*>& pictures)
+std::map<std::string, std::set<std::size_t>> DashesTaken(const std::map<std::string, const TInputFile*>& pictures)
 {
     std::map<std::string, std::set<std::size_t>> taken;
     for (const auto& [picture, entry] : pictures) {
@@ -60,10 +60,10 @@ bool IsAnimationFileName(std::string_view name)
     return name.size() >= 4 && FoldedCase(name.substr(name.size() - 4)) == ".bam";
 }
 
-void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules, const TProduct& product)
+void NameOutputs(std::vector<TInputFile>& entries, TNameRules rules, const TProduct& product)
 {
-    std::map<std::string, const TLayoutEntry*> owners;
-    for (TLayoutEntry& entry : entries) {
+    std::map<std::string, const TInputFile*> owners;
+    for (TInputFile& entry : entries) {
         if (!entry.failure.empty()) continue;
         entry.folder = WithoutExtension(entry.inside);
         if (!AllNamesUsable(entry.folder, rules)) {
@@ -78,26 +78,26 @@ void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules, const TProduct
     }
     if (!MayMakeSeveralSheets(product)) return;
     const std::map<std::string, std::set<std::size_t>> taken = DashesTaken(owners);
-    for (TLayoutEntry& entry : entries) {
+    for (TInputFile& entry : entries) {
         const auto dashes = taken.find(FoldedCase(entry.picture));
         if (!entry.failure.empty() || dashes == taken.end()) continue;
         while (dashes->second.contains(entry.sheetDash.size())) entry.sheetDash += '-';
     }
 }
 
-void LayOutAlone(TLayoutEntry& entry, TNameRules rules)
+void NameOutputsAlone(TInputFile& entry, TNameRules rules)
 {
-    std::vector<TLayoutEntry> alone{entry};
-    LayOut(alone, rules, TProduct{});
+    std::vector<TInputFile> alone{entry};
+    NameOutputs(alone, rules, TProduct{});
     entry.folder.clear();
     entry.picture = alone.front().picture;
 }
 
-std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths, const TProduct& product)
+std::vector<TInputFile> NameChosenOutputs(const std::vector<std::string>& paths, const TProduct& product)
 {
     if (paths.size() == 1 && !paths.front().empty() && paths.front().find('/') == std::string::npos) {
-        TLayoutEntry alone{.path = paths.front(), .inside = paths.front()};
-        LayOutAlone(alone, TNameRules::Windows);
+        TInputFile alone{.path = paths.front(), .inside = paths.front()};
+        NameOutputsAlone(alone, TNameRules::Windows);
         return {alone};
     }
     // A file chosen alone, or a folder with the animation files found in it.
@@ -121,28 +121,13 @@ std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths, co
         if (known == inputs.end()) known = inputs.insert(inputs.end(), {folder, true, {}});
         if (IsAnimationFileName(inside.substr(inside.rfind('/') + 1))) known->found.push_back(PathOf(inside));
     }
-    std::vector<TLayoutEntry> entries;
+    std::vector<TInputFile> entries;
     for (TInput& input : inputs) {
         if (!input.folder) entries.push_back({.path = input.name, .inside = input.name});
         std::sort(input.found.begin(), input.found.end());  // as tirvane-cli walks a folder
         for (const std::filesystem::path& inside : input.found)
             entries.push_back({.path = input.name + "/" + Utf8(inside), .inside = Utf8(inside)});
     }
-    LayOut(entries, TNameRules::Windows, product);
+    NameOutputs(entries, TNameRules::Windows, product);
     return entries;
-}
-
-std::string PathInside(const std::string& outputFolder, std::string_view relative)
-{
-    // One name, neither "." nor "..", with no delimiter and no drive, stays
-    // where it is put: a picture's own name takes this way.
-    if (IsUsableName(relative, TNameRules::Posix) && relative.find_first_of("/\\:") == std::string_view::npos)
-        return Utf8(PathOf(outputFolder) / PathOf(std::string(relative)));
-    std::filesystem::path root = PathOf(outputFolder).lexically_normal();
-    if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // a trailing delimiter
-    const std::filesystem::path joined = (root / PathOf(std::string(relative))).lexically_normal();
-    const std::filesystem::path within = joined.lexically_relative(root);
-    if (within.empty() || *within.begin() == "..")
-        throw EProgramFault(Utf8(joined) + " would lie outside " + Utf8(root));
-    return Utf8(relative.empty() ? root : joined);
 }

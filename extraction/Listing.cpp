@@ -1,9 +1,11 @@
-#include "FrameTable.h"
+#include "Listing.h"
 
 #include "Failures.h"
+#include "formats/JsonWriter.h"
 #include "system/CheckedFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -54,6 +56,9 @@ TFrameTable ReadFrameTable(TCheckedFile& input, unsigned first, unsigned last,
     return table;
 }
 
+namespace {
+
+// Into an open JSON object, every field but the file's.
 void WriteFrameTableFields(TJsonWriter& json, const TFrameTable& table)
 {
     const auto numberOrNull = [&](const char* key, std::uint32_t value) {
@@ -86,4 +91,56 @@ void WriteFrameTableFields(TJsonWriter& json, const TFrameTable& table)
     };
     textOrNull("error", table.Failure);
     textOrNull("meaning", table.Meaning);
+}
+
+std::string Line(const char* format, auto... values)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
+}
+
+}
+
+void WriteListingText(const std::string& path, const TFrameTable& table, TByteOutput& out)
+{
+    TBufferedOutput text(out);
+    if (table.Header) {
+        const TBamHeader& h = *table.Header;
+        text.Append(path + Line(": %u frames, frame entries at %u, palette at %u\n", unsigned{h.FrameCount},
+                                unsigned{h.FrameEntriesOffset}, unsigned{h.PaletteOffset}));
+    } else {
+        text.Append(path + ":\n");
+    }
+    for (const TListedFrame& frame : table.Frames)
+        text.Append(Line("  frame %u: %u x %u, data at %u\n", frame.Number, unsigned{frame.Entry.Width},
+                         unsigned{frame.Entry.Height}, unsigned{frame.Entry.DataOffset}));
+    if (!table.Failure.empty()) text.Append("  failed: " + table.Failure + "\n");
+    text.Flush();
+}
+
+void WriteListingJson(const std::vector<std::string>& paths, const std::vector<TFrameTable>& tables, TByteOutput& out)
+{
+    TJsonWriter json(out, TJsonWriter::TStyle::Indented);
+    json.BeginArray();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        json.BeginObject();
+        json.Key("file").String(paths[i]);
+        WriteFrameTableFields(json, tables[i]);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Finish();
+}
+
+std::string ListingJson(const TFrameTable& table)
+{
+    std::string text;
+    TStringOutput out(text);
+    TJsonWriter json(out, TJsonWriter::TStyle::Compact);
+    json.BeginObject();
+    WriteFrameTableFields(json, table);
+    json.EndObject();
+    json.Finish();
+    return text;
 }

@@ -1,11 +1,12 @@
-// What a file holds, read and decoded as an extraction would, nothing
-// written and a row of pixels held at a time: its header, its frames up to
-// where it failed, and the failure.
+// The listing (--list): what a file holds, read and decoded as an
+// extraction would, nothing written and a row of pixels held at a time: its
+// header, its frames up to where it failed, and the failure; and the listing
+// as text or JSON, written as it is made.
 #pragma once
 
-#include "BamFile.h"
 #include "Product.h"
-#include "formats/JsonWriter.h"
+#include "bam/BamFile.h"
+#include "formats/ByteOutput.h"
 
 #include <functional>
 #include <optional>
@@ -33,7 +34,13 @@ TFrameTable ReadFrameTable(
     TCheckedFile& input, unsigned first = FrameNumbers.Least, unsigned last = FrameNumbers.Most,
     const std::function<bool()>& stopRequested = [] { return false; });
 
-// Into an open JSON object: frameCount, paletteOffset, frameEntriesOffset
-// (null without a header), frames, error and meaning (null without a
-// failure, and meaning without one).
-void WriteFrameTableFields(TJsonWriter& json, const TFrameTable& table);
+// "walk.bam: 8 frames, frame entries at 24, palette at 120", a line of each
+// frame and one of the failure.
+void WriteListingText(const std::string& path, const TFrameTable& table, TByteOutput& out);
+
+// One JSON array, an object of each file: file (its path), frameCount,
+// paletteOffset, frameEntriesOffset (null without a header), frames, error
+// and meaning (null without a failure, and meaning without one).
+void WriteListingJson(const std::vector<std::string>& paths, const std::vector<TFrameTable>& tables, TByteOutput& out);
+// The object of one file, compact and without its path.
+std::string ListingJson(const TFrameTable& table);

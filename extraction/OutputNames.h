@@ -15,9 +15,9 @@
 // Of a file in a folder, whatever the case of ".bam".
 bool IsAnimationFileName(std::string_view name);
 
-// An animation file as the user chose it. The layout gives it a folder, or
-// a failure.
-struct TLayoutEntry {
+// An animation file as the user chose it. NameOutputs gives it its folder
+// and picture, or a failure.
+struct TInputFile {
     std::string path{};     // shown in messages: the INPUT, or a file found in one
     std::string inside{};   // its path inside the folder it was found in, '/' between names; its name when chosen alone
     std::string folder{};   // its frames' folder relative to the output folder, '/' between names
@@ -41,22 +41,16 @@ std::string SheetName(const std::string& picture, std::size_t k, std::size_t cou
 // fewest dashes that make no NAME-k, NAME--k, ... another's picture, so
 // that no file's sheets are written over another's: how many a file needs
 // is known only once it is read.
-void LayOut(std::vector<TLayoutEntry>& entries, TNameRules rules, const TProduct& product);
+void NameOutputs(std::vector<TInputFile>& entries, TNameRules rules, const TProduct& product);
 
 // One file chosen alone: its frames, and nothing else, go into the output
 // folder itself (folder ""), whatever its name; its sheet or animation is
 // still named after it (picture), "" when its name cannot be one.
-void LayOutAlone(TLayoutEntry& entry, TNameRules rules);
+void NameOutputsAlone(TInputFile& entry, TNameRules rules);
 
-// The layout of the web page's files, each given as a name alone ("walk.bam")
+// The names of the web page's files' outputs, each given as a name alone ("walk.bam")
 // or as a folder's name, '/' and the path inside it ("sprites/orc/walk.BAM"),
 // in tirvane-cli's order: the inputs as they came, each folder's animation
 // files sorted by path, other files and paths that name no file ("",
-// "sprites/") left out. One file's name without a folder is laid out
-// alone.
-std::vector<TLayoutEntry> LayOutChosen(const std::vector<std::string>& paths, const TProduct& product);
-
-// The output folder joined with a relative path from the layout, proven to
-// lie inside it by the names alone; a path that does not is a fault of the
-// program (EProgramFault), raised before anything is written there.
-std::string PathInside(const std::string& outputFolder, std::string_view relative);
+// "sprites/") left out. One file's name without a folder is named alone.
+std::vector<TInputFile> NameChosenOutputs(const std::vector<std::string>& paths, const TProduct& product);

@@ -1,9 +1,8 @@
-#include "Listing.h"
+#include "ListingRun.h"
 
 #include "Interruption.h"
+#include "Listing.h"
 #include "Parallel.h"
-#include "bam/FrameTable.h"
-#include "formats/JsonWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,46 +19,15 @@ TFrameTable List(const TInputFile& file, const std::function<bool()>& stopReques
     return failed;
 }
 
-void PrintText(const std::string& path, const TFrameTable& table)
-{
-    if (table.Header) {
-        const TBamHeader& h = *table.Header;
-        std::printf("%s: %u frames, frame entries at %u, palette at %u\n", path.c_str(), unsigned{h.FrameCount},
-                    unsigned{h.FrameEntriesOffset}, unsigned{h.PaletteOffset});
-    } else {
-        std::printf("%s:\n", path.c_str());
-    }
-    for (const TListedFrame& frame : table.Frames)
-        std::printf("  frame %u: %u x %u, data at %u\n", frame.Number, unsigned{frame.Entry.Width},
-                    unsigned{frame.Entry.Height}, unsigned{frame.Entry.DataOffset});
-    if (!table.Failure.empty()) std::printf("  failed: %s\n", table.Failure.c_str());
-}
-
 class TStandardOutput : public TByteOutput {
 public:
     void Write(std::span<const std::uint8_t> bytes) override { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 };
 
-// One JSON array, an object of each file, written as it is made: a listing
-// of many frames never stands whole in memory.
-void PrintJson(const std::vector<TInputFile>& files, const std::vector<TFrameTable>& listings)
-{
-    TStandardOutput out;
-    TJsonWriter json(out, TJsonWriter::TLayout::Indented);
-    json.BeginArray();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        json.BeginObject();
-        json.Key("file").String(files[i].path);
-        WriteFrameTableFields(json, listings[i]);
-        json.EndObject();
-    }
-    json.EndArray();
-    json.Finish();
 }
 
-}
-
-TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& files, const TInterruption& interruption)
+TExitCode ListAll(const TSettings& settings, const TListing& listing, const std::vector<TInputFile>& files,
+                  const TInterruption& interruption)
 {
     // Once Ctrl-C or its kin has come, no further file or frame is read, and
     // nothing is listed: a listing cut short would look complete.
@@ -76,10 +44,13 @@ TExitCode ListAll(const TSettings& settings, const std::vector<TInputFile>& file
         interruption.EndAsInterrupted();
     }
 
-    if (settings.product.Json) PrintJson(files, listings);
+    TStandardOutput out;
+    std::vector<std::string> paths;
+    for (const TInputFile& file : files) paths.push_back(file.path);
+    if (listing.Json) WriteListingJson(paths, listings, out);
     bool anyFailed = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!settings.product.Json) PrintText(files[i].path, listings[i]);
+        if (!listing.Json) WriteListingText(files[i].path, listings[i], out);
         if (listings[i].Failure.empty()) continue;
         anyFailed = true;
         std::fprintf(stderr, "%s: %s\n", files[i].path.c_str(), listings[i].Failure.c_str());

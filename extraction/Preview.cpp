@@ -1,7 +1,7 @@
-#include "FramePreview.h"
+#include "Preview.h"
 
-#include "BamFile.h"
 #include "Failures.h"
+#include "bam/BamFile.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "InputFiles.h"
+#include "Inputs.h"
 
 #include "Failures.h"
+#include "Paths.h"
 #include "system/CheckedFile.h"
 #include "system/FileServices.h"
-#include "system/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -104,10 +104,10 @@ void AddFolder(const std::string& input, std::vector<TInputFile>& files)
 
 }
 
-std::vector<TInputFile> FindInputFiles(const TSettings& settings)
+std::vector<TInputFile> FindInputFiles(const std::vector<std::string>& inputs)
 {
     std::vector<TInputFile> files;
-    for (const std::string& input : settings.inputs) {
+    for (const std::string& input : inputs) {
         if (IsFolder(input)) {
             AddFolder(input, files);
             continue;
@@ -121,17 +121,17 @@ std::vector<TInputFile> FindInputFiles(const TSettings& settings)
     return files;
 }
 
-TLaidOutFiles LaidOutInputFiles(const TSettings& settings)
+TNamedInputs NamedInputFiles(const std::vector<std::string>& inputs, const TProduct& product)
 {
-    TLaidOutFiles laidOut{FindInputFiles(settings)};
-    laidOut.alone = settings.inputs.size() == 1 && laidOut.files.size() == 1 && !IsFolder(settings.inputs.front());
-    if (!laidOut.alone) {
-        LayOut(laidOut.files, NativeNameRules, settings.product);
-        return laidOut;
+    TNamedInputs named{FindInputFiles(inputs)};
+    named.alone = inputs.size() == 1 && named.files.size() == 1 && !IsFolder(inputs.front());
+    if (!named.alone) {
+        NameOutputs(named.files, NativeNameRules, product);
+        return named;
     }
-    TInputFile& file = laidOut.files.front();
-    LayOutAlone(file, NativeNameRules);
-    if (file.failure.empty() && file.picture.empty() && settings.product.Kind != TProductKind::Frames)
+    TInputFile& file = named.files.front();
+    NameOutputsAlone(file, NativeNameRules);
+    if (file.failure.empty() && file.picture.empty() && product.Kind != TProductKind::Frames)
         file.failure = UnusableNameFailure;
-    return laidOut;
+    return named;
 }
