@@ -2,8 +2,8 @@
 // merely writing its output, and what a run costs in time and memory.
 #include "BamMaker.h"
 #include "ExtractionRun.h"
-#include "SheetPacking.h"
-#include "bam/BamFile.h"
+#include "bam/FrameDecoder.h"
+#include "sheet/SheetPacking.h"
 #include "system/CheckedFile.h"
 #include "system/LargePages.h"
 
@@ -541,13 +541,13 @@ void MeasurePacking(const std::string& cli, const fs::path& work)
         const std::string input = MixedSizesInput(work, count, sizes);
         std::uint64_t pixels = 0;
         for (const auto& [w, h] : sizes) pixels += std::uint64_t{w} * h;
-        const auto occupancy = [&](const TSheetLayout& layout) {
+        const auto occupancy = [&](const TSheetPlan& layout) {
             return 100.0 * static_cast<double>(pixels) / (static_cast<double>(layout.Width) * layout.Height);
         };
-        TSheetLayout rows, tight;
+        TSheetPlan rows, tight;
         const double rowsSeconds =
-            BestSeconds(work / "none", 5, [&] { rows = LayOutSheet(sizes, 1, 0, false, TPacking::InOrderShelves); });
-        const double tightSeconds = BestSeconds(work / "none", 5, [&] { tight = LayOutSheet(sizes, 1); });
+            BestSeconds(work / "none", 5, [&] { rows = PlanSheet(sizes, 1, 0, false, TPacking::InOrderShelves); });
+        const double tightSeconds = BestSeconds(work / "none", 5, [&] { tight = PlanSheet(sizes, 1); });
         const double sheet = BestRunSeconds({cli, "-q", "--sheet", "-t", "-o", sheets.string(), input}, sheets, 3);
         const double frames = BestRunSeconds({cli, "-q", "-f", "png", "-t", "-o", png.string(), input}, png, 3);
         const double withRows = sheet - tightSeconds + rowsSeconds;

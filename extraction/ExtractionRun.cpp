@@ -1,7 +1,6 @@
 #include "ExtractionRun.h"
 
 #include "Failures.h"
-#include "SpriteSheet.h"
 #include "bam/AnimationFrames.h"
 #include "bam/BamFile.h"
 #include "bam/FrameSource.h"
@@ -9,6 +8,7 @@
 #include "formats/BitmapWriter.h"
 #include "formats/FramePng.h"
 #include "formats/GifWriter.h"
+#include "sheet/SpriteSheet.h"
 
 #include <algorithm>
 #include <memory>
@@ -212,11 +212,13 @@ TRunOutcome ExtractSheet(TCheckedFile& input, const TInputFile& entry, TPictureS
     if (!sheet) return TRunOutcome{0, true};
     std::vector<std::size_t> sizes;
     std::optional<std::uint64_t> size;
+    // Frames found alike by their hashes may differ when drawn: the sheets
+    // are then planned anew with a place of their own, and all written again.
     do {
         sizes.assign(sheet->Count(), 0);
         size = sink.Put(SheetPictures(*sheet, entry, options.Product, sizes));
         if (!size && sheet->Stopped()) return TRunOutcome{0, true};
-    } while (!size);  // laid out anew
+    } while (!size);
     // Each sheet told of, its atlases counted with the first.
     std::uint64_t atlases = *size;
     for (const std::size_t png : sizes) atlases -= png;

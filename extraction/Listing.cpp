@@ -1,6 +1,7 @@
 #include "Listing.h"
 
 #include "Failures.h"
+#include "bam/FrameDecoder.h"
 #include "formats/JsonWriter.h"
 #include "system/CheckedFile.h"
 

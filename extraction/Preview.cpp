@@ -1,7 +1,7 @@
 #include "Preview.h"
 
 #include "Failures.h"
-#include "bam/BamFile.h"
+#include "bam/FrameDecoder.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "AnimationFrames.h"
 
 #include "Failures.h"
+#include "FrameDecoder.h"
 
 TAnimationCanvas CanvasOf(TCheckedFile& input, const TBamHeader& header)
 {

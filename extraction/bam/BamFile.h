@@ -1,6 +1,7 @@
-// The animation file: a 24-byte header, a 256-entry palette, a table of
-// 12-byte frame entries and each frame's run-length coded pixels. Only the
-// fields below are read; no signature or version is tested.
+// The animation file's records: a 24-byte header, a 256-entry palette, a
+// table of 12-byte frame entries; each frame's run-length coded pixels are
+// FrameDecoder's. Only the fields below are read; no signature or version is
+// tested.
 #pragma once
 
 #include "formats/Palette.h"
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 struct TBamHeader {
     std::uint16_t FrameCount = 0;
@@ -38,15 +38,8 @@ void ReadBamHeader(TCheckedFile& file, TBamHeader& header, TBamPalette& palette)
 TBamHeader ReadHeaderRecord(TCheckedFile& file);
 TBamPalette ReadPalette(TCheckedFile& file, const TBamHeader& header);
 TBamFrameEntry ReadFrameEntry(TCheckedFile& file, const TBamHeader& header, unsigned frameNumber);
-// Resizes the buffer to the frame and fills every pixel, and each pixel's
-// palette index when the buffer keeps them.
-void DecodeFrame(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette, TPixelBuffer& buffer);
 
-// Row y of a frame: its pixels (blue, green, red) and their palette indices.
-using TFrameRow = std::function<void(std::uint32_t y, const std::uint8_t* pixels, const std::uint8_t* indices)>;
-
-// As DecodeFrame, with the same checks and failures, but a row at a time into
-// memory of one row, each handed to `row`, if there is one: a frame of any
-// size is read or shown from a bounded amount of memory.
-void DecodeFrameByRows(TCheckedFile& file, const TBamFrameEntry& entry, const TBamPalette& palette,
-                       const TFrameRow& row);
+// An offset of the file as the file services take a position: a signed
+// 32-bit number, so that one of 2^31 or more arrives there negative and is
+// refused, as the format's own readers refuse it.
+inline std::int32_t FilePosition(std::uint32_t offset) { return static_cast<std::int32_t>(offset); }

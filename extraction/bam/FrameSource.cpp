@@ -1,5 +1,7 @@
 #include "FrameSource.h"
 
+#include "FrameDecoder.h"
+
 #include <exception>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "bam/BamFile.h"
+#include "bam/FrameDecoder.h"
 
 #include "BamMaker.h"
 #include "TestFiles.h"

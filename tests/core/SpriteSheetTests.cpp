@@ -2,10 +2,10 @@
 // atlas: every frame against its own PNG picture, pixel and alpha.
 #include "ExtractionRun.h"
 #include "PngReader.h"
-#include "SpriteSheet.h"
 #include "TestFiles.h"
-#include "formats/Atlas.h"
 #include "formats/JsonWriter.h"
+#include "sheet/Atlas.h"
+#include "sheet/SpriteSheet.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -206,8 +206,7 @@ TEST(SheetLayout, GridCellsFillRowsOfTheColumnsAskedOrTheSquarest)
         {0, 4, 2, 0, 3, 0, false, 1, 1, 0, 0},     // no frames: a pixel
     };
     for (const auto& c : cases) {
-        const TSheetLayout layout =
-            LayOutGrid(c.count, c.width, c.height, c.columns, c.padding, c.extrude, c.powerOfTwo);
+        const TSheetPlan layout = PlanGrid(c.count, c.width, c.height, c.columns, c.padding, c.extrude, c.powerOfTwo);
         const std::string what = std::to_string(c.count) + " cells of " + std::to_string(c.width) + " x " +
                                  std::to_string(c.height) + ", columns " + std::to_string(c.columns);
         EXPECT_EQ(std::make_pair(layout.Width, layout.Height), std::make_pair(c.sheetWidth, c.sheetHeight)) << what;
@@ -216,9 +215,9 @@ TEST(SheetLayout, GridCellsFillRowsOfTheColumnsAskedOrTheSquarest)
         EXPECT_EQ(std::make_pair(layout.Places.back().X, layout.Places.back().Y), std::make_pair(c.lastX, c.lastY))
             << what;
     }
-    EXPECT_THROW(LayOutGrid(3, 9000, 1, 2, 0), Exception);
-    EXPECT_THROW(LayOutGrid(3, 1, 9000, 1, 0), Exception);
-    EXPECT_NO_THROW(LayOutGrid(3, 8192, 1, 2, 0));
+    EXPECT_THROW(PlanGrid(3, 9000, 1, 2, 0), Exception);
+    EXPECT_THROW(PlanGrid(3, 1, 9000, 1, 0), Exception);
+    EXPECT_NO_THROW(PlanGrid(3, 8192, 1, 2, 0));
 }
 
 // However many rectangles and whatever their padding: inside the sheet and
@@ -237,7 +236,7 @@ TEST(SheetLayout, KeepsRectanglesApartOnTheSheet)
         {TSizes(1, {16384, 16384}), 1},
     };
     for (const auto& c : cases) {
-        const TSheetLayout layout = LayOutSheet(c.sizes, c.padding);
+        const TSheetPlan layout = PlanSheet(c.sizes, c.padding);
         ASSERT_EQ(layout.Places.size(), c.sizes.size());
         for (std::size_t i = 0; i < layout.Places.size(); ++i) {
             const TSheetPlace& a = layout.Places[i];
@@ -264,13 +263,13 @@ TEST(SheetLayout, PacksTighterThanRowsInFrameOrder)
     for (int i = 0; i < 40; ++i) turns.push_back(i % 2 == 0 ? std::make_pair(10u, 60u) : std::make_pair(60u, 10u));
     for (const TSizes& sizes : {turns, MixedSizes(300, 1), MixedSizes(2000, 2), TSizes(9, {5, 7})}) {
         for (const bool powerOfTwo : {false, true}) {
-            const TSheetLayout tight = LayOutSheet(sizes, 1, 1, powerOfTwo);
-            const TSheetLayout rows = LayOutSheet(sizes, 1, 1, powerOfTwo, TPacking::InOrderShelves);
+            const TSheetPlan tight = PlanSheet(sizes, 1, 1, powerOfTwo);
+            const TSheetPlan rows = PlanSheet(sizes, 1, 1, powerOfTwo, TPacking::InOrderShelves);
             EXPECT_LE(std::uint64_t{tight.Width} * tight.Height, std::uint64_t{rows.Width} * rows.Height)
                 << sizes.size() << " rectangles" << (powerOfTwo ? ", powers of two" : "");
         }
     }
-    const TSheetLayout tight = LayOutSheet(turns, 1), rows = LayOutSheet(turns, 1, 0, false, TPacking::InOrderShelves);
+    const TSheetPlan tight = PlanSheet(turns, 1), rows = PlanSheet(turns, 1, 0, false, TPacking::InOrderShelves);
     EXPECT_LT(std::uint64_t{tight.Width} * tight.Height * 10, std::uint64_t{rows.Width} * rows.Height * 7)
         << tight.Width << " x " << tight.Height << " against " << rows.Width << " x " << rows.Height;
 }
@@ -292,7 +291,7 @@ TEST(SheetLayout, RingsAndPowerOfTwoSidesStayOnTheSheet)
     };
     const auto power = [](std::uint32_t side) { return (side & (side - 1)) == 0; };
     for (const auto& c : cases) {
-        const TSheetLayout layout = LayOutSheet(c.sizes, c.padding, c.extrude, c.powerOfTwo);
+        const TSheetPlan layout = PlanSheet(c.sizes, c.padding, c.extrude, c.powerOfTwo);
         const std::uint32_t gap = c.padding + 2 * c.extrude;
         for (std::size_t i = 0; i < layout.Places.size(); ++i) {
             const TSheetPlace& a = layout.Places[i];
@@ -394,7 +393,7 @@ TEST(SheetLayout, FramesThatFitOneSheetWithinTheLimitGetOne)
         std::uint32_t padding, extrude, maxSide;
     } cases[] = {{0, 2, 140}, {0, 2, 141}, {0, 2, 400}};
     for (const auto& c : cases) {
-        const TSheetBook book = LayOutSheets(tiny, c.padding, c.extrude, false, c.maxSide);
+        const TSheetBook book = PlanSheets(tiny, c.padding, c.extrude, false, c.maxSide);
         EXPECT_EQ(book.Sheets.size(), 1u)
             << "padding " << c.padding << ", extrude " << c.extrude << ", within " << c.maxSide << ": "
             << book.Sheets[0].Width << " x " << book.Sheets[0].Height;
@@ -418,7 +417,7 @@ TEST(SheetLayout, KeepsTheSquarerOfLayoutsNearlyAsSmall)
         {TSizes(9, {5, 7}), 1, false, 17, 23},
     };
     for (const auto& c : cases) {
-        const TSheetLayout layout = LayOutSheet(c.sizes, c.padding, 0, c.powerOfTwo);
+        const TSheetPlan layout = PlanSheet(c.sizes, c.padding, 0, c.powerOfTwo);
         EXPECT_EQ(std::make_pair(layout.Width, layout.Height), std::make_pair(c.width, c.height))
             << c.sizes.size() << " of " << c.sizes[0].first << " x " << c.sizes[0].second;
     }
@@ -431,8 +430,8 @@ TEST(SheetLayout, RefusesFramesThatCannotFit)
              {TSizes(300, {1, 1}), 1024},  // tiny frames, padding of a thousand
              {TSizes(2, {16384, 9000}), 0},
          })
-        EXPECT_THROW(LayOutSheet(sizes, padding), Exception) << sizes.size() << " rectangles";
-    EXPECT_NO_THROW(LayOutSheet(TSizes(250, {1, 1}), 1024));  // 16 in each of 16 rows
+        EXPECT_THROW(PlanSheet(sizes, padding), Exception) << sizes.size() << " rectangles";
+    EXPECT_NO_THROW(PlanSheet(TSizes(250, {1, 1}), 1024));  // 16 in each of 16 rows
 }
 
 TEST_F(SpriteSheetTest, ADamagedFileWritesNoSheetAndLeavesTheEarlierOneWhole)
@@ -565,7 +564,7 @@ TEST(SheetLayout, SheetsWithinTheSizeHoldEveryRectangleApart)
         {TSizes(5, {10, 10}), 1, 0, false, 64, 64, 1},
     };
     for (const auto& c : cases) {
-        const TSheetBook book = LayOutSheets(c.sizes, c.padding, c.extrude, c.powerOfTwo, c.maxSide);
+        const TSheetBook book = PlanSheets(c.sizes, c.padding, c.extrude, c.powerOfTwo, c.maxSide);
         const std::string what = std::to_string(c.sizes.size()) + " rectangles within " + std::to_string(c.maxSide);
         if (c.sheets > 0) {
             EXPECT_EQ(book.Sheets.size(), c.sheets) << what;
@@ -591,9 +590,9 @@ TEST(SheetLayout, SheetsWithinTheSizeHoldEveryRectangleApart)
             }
         }
     }
-    EXPECT_THROW(LayOutSheets({{65, 1}}, 0, 0, false, 64), Exception);
-    EXPECT_THROW(LayOutSheets({{63, 1}}, 0, 1, false, 64), Exception);   // its ring passes the side
-    EXPECT_THROW(LayOutSheets({{100, 1}}, 0, 0, true, 127), Exception);  // 64, the power of two within
+    EXPECT_THROW(PlanSheets({{65, 1}}, 0, 0, false, 64), Exception);
+    EXPECT_THROW(PlanSheets({{63, 1}}, 0, 1, false, 64), Exception);   // its ring passes the side
+    EXPECT_THROW(PlanSheets({{100, 1}}, 0, 0, true, 127), Exception);  // 64, the power of two within
 }
 
 // Cells over sheets: as many full rows as fit on each, in the same columns;
@@ -602,7 +601,7 @@ TEST(SheetLayout, SheetsWithinTheSizeHoldEveryRectangleApart)
 TEST(SheetLayout, GridCellsFillSheetsRowByRow)
 {
     // Steps of 32 x 22 within 64: two columns of three rows a sheet.
-    const TSheetBook grid = LayOutGridSheets(10, 30, 20, 0, 2, 0, false, 64);
+    const TSheetBook grid = PlanGridSheets(10, 30, 20, 0, 2, 0, false, 64);
     EXPECT_EQ(grid.SheetOf, (std::vector<std::size_t>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1}));
     ASSERT_EQ(grid.Sheets.size(), 2u);
     EXPECT_EQ(std::make_pair(grid.Sheets[1].Width, grid.Sheets[1].Height), std::make_pair(62u, 42u));
@@ -620,14 +619,14 @@ TEST(SheetLayout, GridCellsFillSheetsRowByRow)
         {8, 0, false, false, 62, 20},   // a full row is as wide as the others
     };
     for (const auto& c : last) {
-        const TSheetBook book = LayOutGridSheets(c.count, 30, 20, c.columns, 2, 0, c.powerOfTwo, 64, c.strip);
+        const TSheetBook book = PlanGridSheets(c.count, 30, 20, c.columns, 2, 0, c.powerOfTwo, 64, c.strip);
         EXPECT_EQ(std::make_pair(book.Sheets.back().Width, book.Sheets.back().Height),
                   std::make_pair(c.lastWidth, c.lastHeight))
             << c.count << (c.strip ? " in a strip" : " in a grid");
     }
-    EXPECT_EQ(LayOutGridSheets(4, 30, 20, 0, 2, 0, false, 64).Sheets.size(), 1u);
-    EXPECT_THROW(LayOutGridSheets(4, 30, 20, 3, 2, 0, false, 64), Exception);  // 3 columns of 32 pass 64
-    EXPECT_THROW(LayOutGridSheets(4, 65, 20, 0, 0, 0, false, 64), Exception);
+    EXPECT_EQ(PlanGridSheets(4, 30, 20, 0, 2, 0, false, 64).Sheets.size(), 1u);
+    EXPECT_THROW(PlanGridSheets(4, 30, 20, 3, 2, 0, false, 64), Exception);  // 3 columns of 32 pass 64
+    EXPECT_THROW(PlanGridSheets(4, 65, 20, 0, 0, 0, false, 64), Exception);
 }
 
 }

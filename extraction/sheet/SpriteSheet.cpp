@@ -1,8 +1,9 @@
 #include "SpriteSheet.h"
 
+#include "Atlas.h"
 #include "Failures.h"
 #include "OutputNames.h"
-#include "formats/Atlas.h"
+#include "bam/FrameDecoder.h"
 #include "formats/PngWriter.h"
 #include "formats/Scaling.h"
 #include "system/NameRules.h"
@@ -241,15 +242,15 @@ struct TSpriteSheet::TState {
     TAtlas Atlas;
     bool Stopped = false;
 
-    void NameOutputs()
+    void Plan()
     {
         const bool packed = Product.Arrangement == TSheetArrangement::Packed;
         const auto [canvasWidth, canvasHeight] = Frames.Canvas(Product.Scale);
-        Book = packed ? LayOutSheets(Frames.Sizes(Product.Scale), Product.Padding, Product.Extrude, Product.PowerOfTwo,
-                                     Product.MaxSize)
-                      : LayOutGridSheets(Frames.Entries.size(), canvasWidth, canvasHeight, Product.Columns,
-                                         Product.Padding, Product.Extrude, Product.PowerOfTwo, Product.MaxSize,
-                                         Product.Arrangement == TSheetArrangement::Strip);
+        Book = packed ? PlanSheets(Frames.Sizes(Product.Scale), Product.Padding, Product.Extrude, Product.PowerOfTwo,
+                                   Product.MaxSize)
+                      : PlanGridSheets(Frames.Entries.size(), canvasWidth, canvasHeight, Product.Columns,
+                                       Product.Padding, Product.Extrude, Product.PowerOfTwo, Product.MaxSize,
+                                       Product.Arrangement == TSheetArrangement::Strip);
         RequireAtlasOfSheets(Book.Sheets.size(), Product);
         Atlas = AtlasOf(Name, Dash, Frames, Book, Product);
     }
@@ -267,7 +268,7 @@ struct TSpriteSheet::TState {
     }
 
     // Each frame that differs gets a rectangle of its own, once the later
-    // sheets have told theirs too, so that the sheets are laid out anew once.
+    // sheets have told theirs too, so that the sheets are planned anew once.
     void Separate(std::vector<std::size_t> differing, std::size_t from)
     {
         std::vector<std::uint8_t> sheet;
@@ -281,7 +282,7 @@ struct TSpriteSheet::TState {
             Frames.RectangleOf[frame] = Frames.FirstFrameOf.size();
             Frames.FirstFrameOf.push_back(frame);
         }
-        NameOutputs();
+        Plan();
     }
 };
 
@@ -300,7 +301,7 @@ std::optional<TSpriteSheet> TSpriteSheet::Make(TCheckedFile& input, const std::s
             : EveryFrameAlone(input, header);
     if (!found) return std::nullopt;
     state->Frames = std::move(*found);
-    state->NameOutputs();
+    state->Plan();
     return TSpriteSheet(std::move(state));
 }
 

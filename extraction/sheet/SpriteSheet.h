@@ -3,10 +3,10 @@
 // the format of the engine that plays it.
 #pragma once
 
+#include "Atlas.h"
 #include "Product.h"
 #include "SheetPacking.h"
 #include "bam/BamFile.h"
-#include "formats/Atlas.h"
 #include "formats/Rectangle.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-// An animation's frames laid out on sheets, with the atlas that says where
+// An animation's frames placed on sheets, with the atlas that says where
 // each lies. A sheet is drawn only when it is written, from the file, which
 // stays open till then, so that a file of many sheets holds one at a time.
 class TSpriteSheet {
@@ -48,7 +48,7 @@ public:
     // came first, or when frames found alike differ after all (their hashes
     // met by chance, or the file changed): then each such frame has a
     // rectangle of its own, and the sheets, their count and the atlas are
-    // laid out anew, every sheet to be written again.
+    // planned anew, every sheet to be written again.
     std::optional<std::size_t> WritePng(std::size_t k, TByteOutput& out);
     bool Stopped() const;
 

@@ -28,13 +28,13 @@ std::uint32_t PowerOfTwoAtLeast(std::uint32_t value)
     return power;
 }
 
-// The layout on a sheet whose sides are powers of two; no larger than
+// The plan on a sheet whose sides are powers of two; no larger than
 // MostSheetSide, itself one.
-TSheetLayout PowerOfTwoSides(TSheetLayout layout)
+TSheetPlan PowerOfTwoSides(TSheetPlan plan)
 {
-    layout.Width = PowerOfTwoAtLeast(layout.Width);
-    layout.Height = PowerOfTwoAtLeast(layout.Height);
-    return layout;
+    plan.Width = PowerOfTwoAtLeast(plan.Width);
+    plan.Height = PowerOfTwoAtLeast(plan.Height);
+    return plan;
 }
 
 // The order in which rectangles are placed: indices into the sizes.
@@ -59,11 +59,11 @@ TOrder TallestFirst(const TSheetSizes& sizes)
 
 // Left to right in rows no wider than rowWidth, in that order; nothing when
 // a side would pass `most`.
-std::optional<TSheetLayout> Shelves(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
-                                    std::uint64_t rowWidth, std::uint32_t most)
+std::optional<TSheetPlan> Shelves(const TSheetSizes& sizes, const TOrder& order, std::uint32_t padding,
+                                  std::uint64_t rowWidth, std::uint32_t most)
 {
-    TSheetLayout layout;
-    layout.Places.resize(sizes.size());
+    TSheetPlan plan;
+    plan.Places.resize(sizes.size());
     std::uint64_t x = 0, y = 0, rowHeight = 0, width = 1;
     for (const std::size_t i : order) {
         const auto [w, h] = sizes[i];
@@ -72,14 +72,14 @@ std::optional<TSheetLayout> Shelves(const TSheetSizes& sizes, const TOrder& orde
             x = rowHeight = 0;
         }
         if (x + w > most || y + h > most) return std::nullopt;
-        layout.Places[i] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), w, h};
+        plan.Places[i] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), w, h};
         width = std::max(width, x + w);
         rowHeight = std::max<std::uint64_t>(rowHeight, h);
         x += w + padding;
     }
-    layout.Width = static_cast<std::uint32_t>(width);
-    layout.Height = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, y + rowHeight));
-    return layout;
+    plan.Width = static_cast<std::uint32_t>(width);
+    plan.Height = static_cast<std::uint32_t>(std::max<std::uint64_t>(1, y + rowHeight));
+    return plan;
 }
 
 // A stretch of the skyline: the top of what is placed from x to x + width.
@@ -287,33 +287,33 @@ std::uint64_t GridColumns(std::size_t count, std::uint64_t stepX, std::uint64_t 
 
 // `count` cells in `across` columns, the rings E wide, the steps between
 // cells' corners stepX and stepY; nothing when a side would pass `most`.
-std::optional<TSheetLayout> Grid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight,
-                                 std::uint64_t across, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
-                                 std::uint32_t most)
+std::optional<TSheetPlan> Grid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight,
+                               std::uint64_t across, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                               std::uint32_t most)
 {
     const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
     const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
-    TSheetLayout layout;
-    if (count == 0) return layout;
+    TSheetPlan plan;
+    if (count == 0) return plan;
     const std::uint64_t width = across * stepX - padding, height = (count + across - 1) / across * stepY - padding;
     if (width > most || height > most) return std::nullopt;
-    layout.Width = static_cast<std::uint32_t>(width);
-    layout.Height = static_cast<std::uint32_t>(height);
+    plan.Width = static_cast<std::uint32_t>(width);
+    plan.Height = static_cast<std::uint32_t>(height);
     for (std::size_t cell = 0; cell < count; ++cell)
-        layout.Places.push_back({static_cast<std::uint32_t>(cell % across * stepX + extrude),
-                                 static_cast<std::uint32_t>(cell / across * stepY + extrude), cellWidth, cellHeight});
-    return powerOfTwo ? PowerOfTwoSides(layout) : layout;
+        plan.Places.push_back({static_cast<std::uint32_t>(cell % across * stepX + extrude),
+                               static_cast<std::uint32_t>(cell / across * stepY + extrude), cellWidth, cellHeight});
+    return powerOfTwo ? PowerOfTwoSides(plan) : plan;
 }
 
 }
 
-TSheetLayout LayOutGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
-                        std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo)
+TSheetPlan PlanGrid(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
+                    std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo)
 {
     const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
     const std::uint64_t stepY = std::uint64_t{cellHeight} + 2 * extrude + padding;
     const std::uint64_t across = GridColumns(count, stepX, stepY, padding, columns);
-    const std::optional<TSheetLayout> grid =
+    const std::optional<TSheetPlan> grid =
         Grid(count, cellWidth, cellHeight, across, padding, extrude, powerOfTwo, MostSheetSide);
     if (!grid)
         throw Exception("the frames' cells of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
@@ -339,10 +339,10 @@ TSheetPlace Unringed(const TSheetPlace& place, std::uint32_t extrude)
 }
 
 // Each place without its ring, and the sheet's sides as asked.
-TSheetLayout Unringed(TSheetLayout layout, std::uint32_t extrude, bool powerOfTwo)
+TSheetPlan Unringed(TSheetPlan plan, std::uint32_t extrude, bool powerOfTwo)
 {
-    for (TSheetPlace& place : layout.Places) place = Unringed(place, extrude);
-    return powerOfTwo ? PowerOfTwoSides(layout) : layout;
+    for (TSheetPlace& place : plan.Places) place = Unringed(place, extrude);
+    return powerOfTwo ? PowerOfTwoSides(plan) : plan;
 }
 
 // The orders that the ways take the rectangles in.
@@ -350,30 +350,30 @@ struct TOrders {
     TOrder Given, Tallest;
 };
 
-// The ringed rectangles laid out one way, on a sheet of at most `most` a
+// The ringed rectangles planned one way, on a sheet of at most `most` a
 // side; nothing when they do not fit.
-std::optional<TSheetLayout> LaidOut(const TSheetSizes& ringed, const TOrders& orders, const TTry& way,
-                                    std::uint32_t padding, std::uint32_t most)
+std::optional<TSheetPlan> Planned(const TSheetSizes& ringed, const TOrders& orders, const TTry& way,
+                                  std::uint32_t padding, std::uint32_t most)
 {
     switch (way.Way) {
     case TWay::ShelvesInOrder: return Shelves(ringed, orders.Given, padding, way.RowWidth, most);
     case TWay::ShelvesTallestFirst: return Shelves(ringed, orders.Tallest, padding, way.RowWidth, most);
     case TWay::SkylineTallestFirst: break;
     }
-    TSheetLayout layout;
-    layout.Places.resize(ringed.size());
-    const std::optional<TSheetSize> sides = Skyline(ringed, orders.Tallest, padding, way.RowWidth, most, layout.Places);
+    TSheetPlan plan;
+    plan.Places.resize(ringed.size());
+    const std::optional<TSheetSize> sides = Skyline(ringed, orders.Tallest, padding, way.RowWidth, most, plan.Places);
     if (!sides) return std::nullopt;
-    layout.Width = sides->Width;
-    layout.Height = sides->Height;
-    return layout;
+    plan.Width = sides->Width;
+    plan.Height = sides->Height;
+    return plan;
 }
 
-// The best of the layouts tried for ringed rectangles on one sheet of at
+// The best of the plans tried for ringed rectangles on one sheet of at
 // most `most` a side; nothing when none fits. Each try is measured, and the
-// one kept laid out again, so that the tries hold no places.
-std::optional<TSheetLayout> OneSheet(const TSheetSizes& ringed, std::uint32_t padding, bool powerOfTwo,
-                                     TPacking packing, std::uint32_t most)
+// one kept planned again, so that the tries hold no places.
+std::optional<TSheetPlan> OneSheet(const TSheetSizes& ringed, std::uint32_t padding, bool powerOfTwo, TPacking packing,
+                                   std::uint32_t most)
 {
     std::uint64_t area = 0, widest = 1;
     for (const auto& [w, h] : ringed) {
@@ -386,8 +386,8 @@ std::optional<TSheetLayout> OneSheet(const TSheetSizes& ringed, std::uint32_t pa
     std::vector<TTried> tried;
     const auto measure = [&](std::uint64_t rowWidth) {
         for (const TWay way : ways)
-            if (const std::optional<TSheetLayout> layout = LaidOut(ringed, orders, {way, rowWidth}, padding, most)) {
-                const TSheetSize sides = Sides(layout->Width, layout->Height, powerOfTwo);
+            if (const std::optional<TSheetPlan> plan = Planned(ringed, orders, {way, rowWidth}, padding, most)) {
+                const TSheetSize sides = Sides(plan->Width, plan->Height, powerOfTwo);
                 tried.push_back(
                     {{way, rowWidth}, std::uint64_t{sides.Width} * sides.Height, std::max(sides.Width, sides.Height)});
             }
@@ -404,7 +404,7 @@ std::optional<TSheetLayout> OneSheet(const TSheetSizes& ringed, std::uint32_t pa
     if (tried.empty() && last != most) measure(most);
     if (tried.empty()) return std::nullopt;
     const TTried& kept = packing == TPacking::Tightest ? Tightest(tried) : Squarest(tried, powerOfTwo);
-    return LaidOut(ringed, orders, kept.Try, padding, most);
+    return Planned(ringed, orders, kept.Try, padding, most);
 }
 
 std::uint32_t PowerOfTwoAtMost(std::uint32_t value)
@@ -421,17 +421,17 @@ std::string SheetOf(std::uint32_t side)
 
 }
 
-TSheetLayout LayOutSheet(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
-                         TPacking packing)
+TSheetPlan PlanSheet(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                     TPacking packing)
 {
-    const std::optional<TSheetLayout> best =
+    const std::optional<TSheetPlan> best =
         OneSheet(Ringed(sizes, extrude), padding, powerOfTwo, packing, MostSheetSide);
     if (!best) throw Exception("the frames do not fit on " + SheetOf(MostSheetSide));
     return Unringed(*best, extrude, powerOfTwo);
 }
 
-TSheetBook LayOutSheets(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
-                        std::uint32_t maxSide)
+TSheetBook PlanSheets(const TSheetSizes& sizes, std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo,
+                      std::uint32_t maxSide)
 {
     // Rounded up to a power of two, a side must stay within the limit too.
     const std::uint32_t most = powerOfTwo ? PowerOfTwoAtMost(maxSide) : maxSide;
@@ -443,8 +443,8 @@ TSheetBook LayOutSheets(const TSheetSizes& sizes, std::uint32_t padding, std::ui
                             (extrude > 0 ? " with its edge repeated around it" : ""));
     TSheetBook book;
     book.SheetOf.assign(sizes.size(), 0);
-    if (std::optional<TSheetLayout> one = OneSheet(ringed, padding, powerOfTwo, TPacking::Tightest, most)) {
-        TSheetLayout sheet = Unringed(std::move(*one), extrude, powerOfTwo);
+    if (std::optional<TSheetPlan> one = OneSheet(ringed, padding, powerOfTwo, TPacking::Tightest, most)) {
+        TSheetPlan sheet = Unringed(std::move(*one), extrude, powerOfTwo);
         book.Sheets.push_back({sheet.Width, sheet.Height});
         book.Places = std::move(sheet.Places);
         return book;
@@ -463,9 +463,9 @@ TSheetBook LayOutSheets(const TSheetSizes& sizes, std::uint32_t padding, std::ui
     return book;
 }
 
-TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
-                            std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo, std::uint32_t maxSide,
-                            bool strip)
+TSheetBook PlanGridSheets(std::size_t count, std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t columns,
+                          std::uint32_t padding, std::uint32_t extrude, bool powerOfTwo, std::uint32_t maxSide,
+                          bool strip)
 {
     const std::uint32_t most = powerOfTwo ? PowerOfTwoAtMost(maxSide) : maxSide;
     const std::uint64_t stepX = std::uint64_t{cellWidth} + 2 * extrude + padding;
@@ -483,7 +483,7 @@ TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uin
     book.SheetOf.assign(count, 0);
     const std::uint64_t squarest =
         strip ? std::max<std::uint64_t>(1, count) : GridColumns(count, stepX, stepY, padding, columns);
-    if (std::optional<TSheetLayout> one =
+    if (std::optional<TSheetPlan> one =
             Grid(count, cellWidth, cellHeight, squarest, padding, extrude, powerOfTwo, most)) {
         book.Sheets.push_back({one->Width, one->Height});
         book.Places = std::move(one->Places);
@@ -499,8 +499,8 @@ TSheetBook LayOutGridSheets(std::size_t count, std::uint32_t cellWidth, std::uin
         const std::size_t cells = std::min<std::size_t>(perSheet, count - first);
         std::fill(book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first),
                   book.SheetOf.begin() + static_cast<std::ptrdiff_t>(first + cells), book.Sheets.size());
-        const TSheetLayout sheet = *Grid(cells, cellWidth, cellHeight, std::min<std::uint64_t>(across, cells), padding,
-                                         extrude, powerOfTwo, most);
+        const TSheetPlan sheet = *Grid(cells, cellWidth, cellHeight, std::min<std::uint64_t>(across, cells), padding,
+                                       extrude, powerOfTwo, most);
         book.Sheets.push_back({sheet.Width, sheet.Height});
         book.Places.insert(book.Places.end(), sheet.Places.begin(), sheet.Places.end());
     }

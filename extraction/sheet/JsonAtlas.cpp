@@ -1,7 +1,7 @@
 #include "Atlas.h"
 
-#include "Durations.h"
-#include "JsonWriter.h"
+#include "formats/Durations.h"
+#include "formats/JsonWriter.h"
 
 #include <string>
 

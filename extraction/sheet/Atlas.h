@@ -6,8 +6,8 @@
 // as it is made: its text grows with the frames.
 #pragma once
 
-#include "ByteOutput.h"
-#include "Rectangle.h"
+#include "formats/ByteOutput.h"
+#include "formats/Rectangle.h"
 
 #include <cstdint>
 #include <span>
