@@ -88,17 +88,43 @@ std::string FpsHelp()
            " atlas: N frames a second, " + RangeText(FpsRange);
 }
 
-// The manual page's paragraphs that say more than the help.
+// Words in bold as a manual page lists them, ".B a\n.BR b ,\n" and so on,
+// `last` before the last one and `after` after it.
+std::string RoffListed(const std::vector<std::string>& words, const char* last, const std::string& after = "")
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool final = i + 1 == words.size(), beforeLast = i + 2 == words.size();
+        const std::string punctuation = final ? after : beforeLast ? "" : ",";
+        text += (punctuation.empty() ? ".B " + words[i] : ".BR " + words[i] + " " + punctuation) + "\n";
+        if (beforeLast) text += std::string(last) + "\n";
+    }
+    return text;
+}
+
+// The manual page's paragraphs that say more than the help, from the tables.
 std::string FormatManual()
 {
-    return ".B bmp\n(24-bit bitmaps, the default) or\n.B png\n(indexed PNG files, lossless); or\n.B gif\nor\n.B apng\n"
-           "for one animated picture of each file,\n.IR NAME .gif\nor\n.IR NAME .png\n"
-           "(an animated PNG, whose first frame every PNG viewer shows), named as its\n"
-           "sheet would be. Its canvas is the box of the largest frame, each frame\n"
-           "centred in it, in the animation's own palette without loss, looping forever.\n"
-           "It is written as its frames are decoded, so memory holds a few frames, never\n"
-           "the canvas or the picture. A canvas of more than 2,147,483,647 bytes at 3 bytes\n"
-           "a pixel is refused with\n.BR \"Fehler bei Bereichsprüfung.\"";
+    std::vector<std::string> frames, animations, animated;
+    for (const TFormatInfo& info : Formats) {
+        if (info.Kind == TProductKind::Frames) {
+            frames.push_back(".B " + std::string(info.Name) + "\n(" + info.Manual +
+                             (info.Format == TProduct{}.Format ? ", the default)" : ")"));
+            continue;
+        }
+        animations.push_back(info.Name);
+        animated.push_back(".IR NAME " + std::string(info.Extension) +
+                           (*info.Manual == '\0' ? "" : "\n(" + std::string(info.Manual) + ")"));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < frames.size(); ++i) text += frames[i] + (i + 1 < frames.size() ? " or\n" : "; or\n");
+    text += RoffListed(animations, "or") + "for one animated picture of each file,\n";
+    for (std::size_t i = 0; i < animated.size(); ++i) text += animated[i] + (i + 1 < animated.size() ? "\nor\n" : "");
+    return text + ", named as its\nsheet would be. Its canvas is the box of the largest frame, each frame\n"
+                  "centred in it, in the animation's own palette without loss, looping forever.\n"
+                  "It is written as its frames are decoded, so memory holds a few frames, never\n"
+                  "the canvas or the picture. A canvas of more than 2,147,483,647 bytes at 3 bytes\n"
+                  "a pixel is refused with\n.BR \"Fehler bei Bereichsprüfung.\"";
 }
 
 constexpr const char* SheetManual =
@@ -110,17 +136,25 @@ constexpr const char* SheetManual =
 
 std::string AtlasManual()
 {
-    return "with\n.BR \\-\\-sheet :\nthe atlas for an engine:\n.B hash\n(the default),\n.IR NAME .json\n"
-           "in the JSON hash format that PixiJS and Phaser load;\n.BR aseprite ,\n.IR NAME .json\n"
-           "as Aseprite's data, with each frame's duration and the animation as a tag, for\n"
-           "Phaser's load.aseprite;\n.BR godot ,\n.IR NAME .tres,\na Godot 4 SpriteFrames resource;\n.BR godot3 ,\n"
-           ".IR NAME .tres,\nthe same for Godot 3;\n"
-           ".BR libgdx ,\n.IR NAME .atlas,\nlibGDX's text atlas, which Spine's runtimes read too.";
+    std::string text = "with\n.BR \\-\\-sheet :\nthe atlas for an engine:";
+    for (const TAtlasInfo& info : Atlases)
+        text += std::string("\n") +
+                (info.Format == TProduct{}.Atlas ? ".B " + std::string(info.Name) + "\n(the default),"
+                                                 : ".BR " + std::string(info.Name) + " ,") +
+                "\n.IR NAME " + info.Extension + ",\n" + info.Manual + ";";
+    text.back() = '.';
+    return text;
 }
 
 std::string FpsManual()
 {
-    return "with\n.B gif\nor\n.BR apng ,\nor with\n.B \\-\\-sheet\nfor the\n.BR aseprite ,\n.B godot\nand\n.B godot3\n"
+    std::vector<std::string> animations, timed;
+    for (const TFormatInfo& info : Formats)
+        if (info.Kind == TProductKind::Animation) animations.push_back(info.Name);
+    for (const TAtlasInfo& info : Atlases)
+        if (info.Timed) timed.push_back(info.Name);
+    return "with\n" + RoffListed(animations, "or", ",") + "or with\n.B \\-\\-sheet\nfor the\n" +
+           RoffListed(timed, "and") +
            "atlases, which carry a rate (the others leave it to the engine's code):\nN frames a second, " +
            RangeText(FpsRange) +
            ". A GIF counts hundredths of a\nsecond: frame k (from 0) lasts round(100(k+1)/N) \\- round(100k/N) of "

@@ -168,6 +168,50 @@ std::string Counted(std::uint64_t count, const TProduct& product)
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+bool Takes(const TChoiceInfo& choice, std::string_view call)
+{
+    for (std::string_view takers = choice.Takers; !takers.empty();) {
+        const std::size_t space = takers.find(' ');
+        if (takers.substr(0, space) == call) return true;
+        takers = space == std::string_view::npos ? std::string_view() : takers.substr(space + 1);
+    }
+    return false;
+}
+
+const char* CallOf(TProductKind kind)
+{
+    switch (kind) {
+    case TProductKind::Frames: return "frames";
+    case TProductKind::Sheet: return "sheet";
+    case TProductKind::Animation: return "animation";
+    }
+    throw EProgramFault("a product kind without its call");
+}
+
+namespace {
+
+// Each choice as the module's API checks it: its name, its JavaScript type,
+// the calls that take it and a number's range.
+nlohmann::ordered_json ChoicesJson()
+{
+    using TJson = nlohmann::ordered_json;
+    TJson choices = TJson::array();
+    for (const TChoiceInfo& choice : Choices) {
+        TJson takers = TJson::array();
+        for (const char* call : {"frames", "sheet", "animation", "listing", "preview", "layout"})
+            if (Takes(choice, call)) takers.push_back(call);
+        const char* type = choice.Type == TChoiceType::Boolean  ? "boolean"
+                           : choice.Type == TChoiceType::Number ? "number"
+                                                                : "string";
+        TJson row = {{"name", choice.Name}, {"type", type}, {"takers", takers}};
+        if (choice.Range != nullptr) row["range"] = RangeJson(*choice.Range);
+        choices.push_back(row);
+    }
+    return choices;
+}
+
+}
+
 std::string ProductTableJson()
 {
     using TJson = nlohmann::ordered_json;
@@ -193,6 +237,7 @@ std::string ProductTableJson()
                          {"sheet",
                           {{"format", png.Name},
                            {"noun", SheetNoun},
+                           {"defaultName", DefaultSheetName},
                            {"extension", png.Extension},
                            {"mime", png.Mime},
                            {"atlases", atlases},
@@ -206,7 +251,9 @@ std::string ProductTableJson()
                          {"extrude", RangeJson(ExtrudeRange)},
                          {"columns", RangeJson(ColumnsRange)},
                          {"scale", RangeJson(ScaleRange)},
-                         {"frameNumbers", RangeJson(FrameNumbers)}};
+                         {"frameNumbers", RangeJson(FrameNumbers)},
+                         {"defaultAnimationName", DefaultAnimationName},
+                         {"choices", ChoicesJson()}};
     return table.dump();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,9 @@ constexpr TRange MaxSizeRange{64, MostSheetSide, MostSheetSide};
 // Each pixel drawn as a block of N x N, as pixel art is shared and imported.
 constexpr TRange ScaleRange{1, 8, 1};
 constexpr const char* SheetNoun = "sheet";  // of one sheet with its atlas, as a count names it
+// A sheet's or an animation's name where none is given, or its file's cannot be one.
+constexpr const char* DefaultSheetName = "sheet";
+constexpr const char* DefaultAnimationName = "animation";
 
 // The choices as the user made them, unchecked; a choice not made is empty.
 struct TRequest {
@@ -49,6 +53,51 @@ struct TRequest {
 };
 
 enum class TProductKind { Frames, Sheet, Animation };
+
+// The choices the web module's calls take by name, each with its JSON type,
+// the calls that take it ("frames", "sheet", "animation", "listing",
+// "preview", "layout"), its range when it is a number, and where it goes in a
+// TRequest, when it is a product's rather than a placing's: the module reads
+// its requests by this table, its API checks arguments by it, and the page
+// passes choices on by it.
+enum class TChoiceType { Boolean, Number, Text };
+struct TChoiceInfo {
+    const char* Name;
+    TChoiceType Type;
+    const char* Takers;  // space-separated
+    const TRange* Range = nullptr;
+    bool TRequest::*Flag = nullptr;
+    std::optional<double> TRequest::*Number = nullptr;
+    std::string TRequest::*Text = nullptr;
+};
+inline constexpr TChoiceInfo Choices[] = {
+    {"format", TChoiceType::Text, "frames animation", nullptr, nullptr, nullptr, &TRequest::Format},
+    // Of a sheet, which is see-through unless asked, "transparent": false is tirvane-cli's --opaque.
+    {"transparent", TChoiceType::Boolean, "frames sheet animation", nullptr, &TRequest::Transparent},
+    {"canvas", TChoiceType::Boolean, "frames", nullptr, &TRequest::Canvas},
+    {"folder", TChoiceType::Text, "frames"},
+    {"first", TChoiceType::Number, "frames listing", &FrameNumbers},
+    {"last", TChoiceType::Number, "frames listing", &FrameNumbers},
+    {"name", TChoiceType::Text, "sheet animation"},
+    {"dash", TChoiceType::Text, "sheet"},
+    {"padding", TChoiceType::Number, "sheet", &PaddingRange, nullptr, &TRequest::Padding},
+    {"atlas", TChoiceType::Text, "sheet layout", nullptr, nullptr, nullptr, &TRequest::Atlas},
+    {"extrude", TChoiceType::Number, "sheet", &ExtrudeRange, nullptr, &TRequest::Extrude},
+    {"pot", TChoiceType::Boolean, "sheet", nullptr, &TRequest::PowerOfTwo},
+    {"fps", TChoiceType::Number, "sheet animation", &FpsRange, nullptr, &TRequest::Fps},
+    {"layout", TChoiceType::Text, "sheet", nullptr, nullptr, nullptr, &TRequest::Layout},
+    {"columns", TChoiceType::Number, "sheet", &ColumnsRange, nullptr, &TRequest::Columns},
+    {"maxSize", TChoiceType::Number, "sheet", &MaxSizeRange, nullptr, &TRequest::MaxSize},
+    {"scale", TChoiceType::Number, "frames sheet animation", &ScaleRange, nullptr, &TRequest::Scale},
+    {"frame", TChoiceType::Number, "preview", &FrameNumbers},
+    {"step", TChoiceType::Number, "preview", &FrameNumbers},
+    // The product whose pictures the layout names: "frames", "sheet" or "animation".
+    {"kind", TChoiceType::Text, "layout"},
+};
+// Whether the call (a taker's name) takes the choice.
+bool Takes(const TChoiceInfo& choice, std::string_view call);
+// The name of a product's call: "frames", "sheet" or "animation".
+const char* CallOf(TProductKind kind);
 enum class TPictureFormat { Bitmap, Png, Gif, AnimatedPng };
 
 // Each picture format, named once: what it makes, and its pictures' file name
@@ -59,6 +108,7 @@ struct TFormatInfo {
     TProductKind Kind;      // Frames: a picture of each frame; Animation: one picture of each file
     const char* Title;      // as a person reads it
     const char* Note;       // said after the name where the name alone does not tell, or ""
+    const char* Manual;     // what the manual page says of its pictures, or ""
     const char* Noun;       // of one picture, as a count names it: "8 bitmaps"
     const char* Extension;  // with its dot
     const char* Mime;
@@ -66,12 +116,13 @@ struct TFormatInfo {
     bool Compressed;  // whether its bytes are compressed already, so that a ZIP only stores them
 };
 inline constexpr TFormatInfo Formats[] = {
-    {"bmp", TPictureFormat::Bitmap, TProductKind::Frames, "BMP", "24-bit bitmaps", "bitmap", ".bmp", "image/bmp", false,
-     false},
-    {"png", TPictureFormat::Png, TProductKind::Frames, "PNG", "", "picture", ".png", "image/png", true, true},
-    {"gif", TPictureFormat::Gif, TProductKind::Animation, "GIF", "", "animation", ".gif", "image/gif", true, true},
-    {"apng", TPictureFormat::AnimatedPng, TProductKind::Animation, "animated PNG", "", "animation", ".png",
-     "image/apng", true, true},
+    {"bmp", TPictureFormat::Bitmap, TProductKind::Frames, "BMP", "24-bit bitmaps", "24-bit bitmaps", "bitmap", ".bmp",
+     "image/bmp", false, false},
+    {"png", TPictureFormat::Png, TProductKind::Frames, "PNG", "", "indexed PNG files, lossless", "picture", ".png",
+     "image/png", true, true},
+    {"gif", TPictureFormat::Gif, TProductKind::Animation, "GIF", "", "", "animation", ".gif", "image/gif", true, true},
+    {"apng", TPictureFormat::AnimatedPng, TProductKind::Animation, "animated PNG", "",
+     "an animated PNG, whose first frame every PNG viewer shows", "animation", ".png", "image/apng", true, true},
 };
 const TFormatInfo& FormatInfo(TPictureFormat format);
 // A sheet is a PNG picture with its atlas, in the format of the engine
@@ -83,21 +134,25 @@ enum class TSheetsInAtlas { OneASheet, All, One };
 struct TAtlasInfo {
     const char* Name;  // as --atlas and the module take it
     TAtlasFormat Format;
-    const char* Title;  // as a person reads it: the format and who reads it
+    const char* Title;   // as a person reads it: the format and who reads it
+    const char* Manual;  // what the manual page says of it
     const char* Extension;
     const char* Mime;
     bool Timed;  // whether it carries the animation's rate; the others leave it to the engine's code
     TSheetsInAtlas Sheets;
 };
 inline constexpr TAtlasInfo Atlases[] = {
-    {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", ".json", "application/json", false,
-     TSheetsInAtlas::OneASheet},
-    {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)", ".json", "application/json", true,
-     TSheetsInAtlas::One},
-    {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", ".tres", "text/plain", true, TSheetsInAtlas::All},
-    {"godot3", TAtlasFormat::Godot3, "Godot 3 SpriteFrames", ".tres", "text/plain", true, TSheetsInAtlas::All},
-    {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)", ".atlas", "text/plain", false,
+    {"hash", TAtlasFormat::Hash, "JSON hash (PixiJS, Phaser)", "the JSON hash format that PixiJS and Phaser load",
+     ".json", "application/json", false, TSheetsInAtlas::OneASheet},
+    {"aseprite", TAtlasFormat::Aseprite, "Aseprite JSON (Phaser, PixiJS)",
+     "Aseprite's data, with each frame's duration and the animation as a tag, for Phaser's load.aseprite", ".json",
+     "application/json", true, TSheetsInAtlas::One},
+    {"godot", TAtlasFormat::Godot, "Godot 4 SpriteFrames", "a Godot 4 SpriteFrames resource", ".tres", "text/plain",
+     true, TSheetsInAtlas::All},
+    {"godot3", TAtlasFormat::Godot3, "Godot 3 SpriteFrames", "the same for Godot 3", ".tres", "text/plain", true,
      TSheetsInAtlas::All},
+    {"libgdx", TAtlasFormat::Libgdx, "libGDX atlas (libGDX, Spine)",
+     "libGDX's text atlas, which Spine's runtimes read too", ".atlas", "text/plain", false, TSheetsInAtlas::All},
 };
 const TAtlasInfo& AtlasInfo(TAtlasFormat format);
 

@@ -64,15 +64,19 @@ void CheckName(const std::string& name, const char* argument)
         throw EUsage(std::string(argument) + " \"" + name + "\" is not a relative path of usable names");
 }
 
-// A frame's number, or another count of the format's 16 bits, when asked.
-unsigned Whole(const nlohmann::json& asked, const char* argument, unsigned otherwise)
+// The table's row of a choice.
+const TChoiceInfo& ChoiceNamed(std::string_view name)
 {
-    if (!asked.contains(argument)) return otherwise;
-    const double value = asked[argument].get<double>();
-    if (!(value >= FrameNumbers.Least && value <= FrameNumbers.Most && static_cast<unsigned>(value) == value))
-        throw EUsage(std::string(argument) + " is a whole number from " + std::to_string(FrameNumbers.Least) + " to " +
-                     std::to_string(FrameNumbers.Most));
-    return static_cast<unsigned>(value);
+    for (const TChoiceInfo& choice : Choices)
+        if (choice.Name == name) return choice;
+    throw EProgramFault("a choice without its row in the table");
+}
+
+// A whole number the call takes, within the table's range for it; `otherwise` when not asked.
+unsigned Whole(const nlohmann::json& asked, const char* name, unsigned otherwise)
+{
+    if (!asked.contains(name)) return otherwise;
+    return CheckedWhole(asked[name].get<double>(), *ChoiceNamed(name).Range, name);
 }
 
 // Each call makes one kind of picture.
@@ -87,24 +91,19 @@ TRequest RequestOf(const nlohmann::json& asked, TProductKind kind)
 {
     TRequest request;
     request.Sheet = kind == TProductKind::Sheet;
-    request.Format = asked.value("format", "");
+    for (const TChoiceInfo& choice : Choices) {
+        if (!asked.contains(choice.Name) || !Takes(choice, CallOf(kind))) continue;
+        const nlohmann::json& value = asked[choice.Name];
+        if (choice.Flag != nullptr) request.*choice.Flag = value.get<bool>();
+        if (choice.Number != nullptr) request.*choice.Number = value.get<double>();
+        if (choice.Text != nullptr) request.*choice.Text = value.get<std::string>();
+    }
     // An animation's format, unless asked, is the first of the table's.
     if (kind == TProductKind::Animation && request.Format.empty())
         for (const TFormatInfo& info : Formats)
             if (info.Kind == TProductKind::Animation && request.Format.empty()) request.Format = info.Name;
-    request.Transparent = asked.value("transparent", false);
     // A sheet is see-through unless asked otherwise, as tirvane-cli's --opaque asks.
     if (kind == TProductKind::Sheet && asked.contains("transparent")) request.Opaque = !request.Transparent;
-    if (asked.contains("padding")) request.Padding = asked["padding"].get<double>();
-    if (asked.contains("fps")) request.Fps = asked["fps"].get<double>();
-    request.Atlas = asked.value("atlas", "");
-    if (asked.contains("extrude")) request.Extrude = asked["extrude"].get<double>();
-    request.PowerOfTwo = asked.value("pot", false);
-    request.Canvas = asked.value("canvas", false);
-    request.Layout = asked.value("layout", "");
-    if (asked.contains("columns")) request.Columns = asked["columns"].get<double>();
-    if (asked.contains("maxSize")) request.MaxSize = asked["maxSize"].get<double>();
-    if (asked.contains("scale")) request.Scale = asked["scale"].get<double>();
     return request;
 }
 
@@ -137,7 +136,7 @@ TInputFile PlaceOf(const nlohmann::json& asked, TProductKind kind)
 {
     TInputFile entry;
     entry.folder = asked.value("folder", "");
-    entry.picture = asked.value("name", kind == TProductKind::Sheet ? "sheet" : "animation");
+    entry.picture = asked.value("name", kind == TProductKind::Sheet ? DefaultSheetName : DefaultAnimationName);
     entry.sheetDash = asked.value("dash", entry.sheetDash);
     if (!entry.folder.empty()) CheckName(entry.folder, "folder");
     if (asked.contains("name")) CheckName(entry.picture, "name");
@@ -280,8 +279,8 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneOutOfMemory()
 
 // The pictures' folders of the files chosen, as tirvane-cli lays them out
 // for the product asked: {"paths": a JSON array of strings, "kind", "atlas"}.
-// Answers {"entries": [{"path", "folder", "sheet", "dash"}, or {"path",
-// "folder": null, "sheet": null, "failure"}], "error": null}, or
+// Answers {"entries": [{"path", "folder", "picture", "dash"}, or {"path",
+// "folder": null, "picture": null, "failure"}], "error": null}, or
 // {"entries": null, "error": the message of a clash}.
 EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* request)
 {
@@ -295,11 +294,11 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneLayout(const char* request)
             if (entry.failure.empty())
                 entries.push_back({{"path", entry.path},
                                    {"folder", entry.folder},
-                                   {"sheet", entry.picture.empty() ? TJson(nullptr) : TJson(entry.picture)},
+                                   {"picture", entry.picture.empty() ? TJson(nullptr) : TJson(entry.picture)},
                                    {"dash", entry.sheetDash}});
             else
                 entries.push_back(
-                    {{"path", entry.path}, {"folder", nullptr}, {"sheet", nullptr}, {"failure", entry.failure}});
+                    {{"path", entry.path}, {"folder", nullptr}, {"picture", nullptr}, {"failure", entry.failure}});
         }
         return Answer({{"entries", entries}, {"error", nullptr}});
     } catch (const ENameClash& clash) {

@@ -2,10 +2,14 @@
 //   const tirvane = await createTirvane();
 //   tirvane.products -> {formats: [{name, kind: "frames" | "animation", title,
 //     note, noun, extension, mime, seeThrough, compressed}], sheet: {format,
-//     noun, extension, mime, atlases, defaultAtlas, mostSide}, fps,
-//     padding, extrude, columns, scale, frameNumbers}: the core's product table,
+//     noun, defaultName, extension, mime, atlases, defaultAtlas, mostSide}, fps,
+//     padding, extrude, columns, scale, frameNumbers, defaultAnimationName,
+//     choices: [{name, type, takers, range}]}: the core's product table,
 //     each limit as {least, most, default}; the sheet's layouts as
-//     sheet.layouts [{name, title}] and sheet.defaultLayout
+//     sheet.layouts [{name, title}] and sheet.defaultLayout; choices, every
+//     option of the calls below, which call takes it ("frames" for extract,
+//     "sheet", "animation" for animate, "listing" for list, "preview",
+//     "layout"), and a number's range
 //   tirvane.extract(bytes, {format: "bmp" | "png", transparent, canvas, folder, first, last, scale})
 //     -> {pictures: [{name, bytes}], error, meaning}: "1.bmp", ..., or
 //     "FOLDER/1.bmp", ...; frames first to last only, when given (first
@@ -30,12 +34,13 @@
 //     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
 //     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
 //   tirvane.layout(paths, {kind: "frames" | "sheet" | "animation", atlas})
-//     -> {entries: [{path, folder, sheet, dash}], error}: where tirvane-cli
+//     -> {entries: [{path, folder, picture, dash}], error}: where tirvane-cli
 //     would write each file's pictures, its sheet or its animation, and the
 //     dash before the number of each of several sheets; paths are
 //     names alone ("walk.bam") or a folder's name, "/" and the path inside it
 //     ("sprites/orc.BAM"); a path that names no file ("", "sprites/") is left
-//     out; a file whose name cannot be a folder's has folder null and a
+//     out; picture is the sheet's or animation's name without extension; a
+//     file whose name cannot be a folder's has folder null and a
 //     failure; error is the message of two files meeting in one folder, and
 //     entries then null.
 // bytes are a Uint8Array; error is the message the window shows, or null, and
@@ -113,25 +118,25 @@ async function createTirvane() {
     // The formats with their kinds, extensions and types, and the limits and
     // defaults of the choices, as the core states them.
     const products = JSON.parse(core.ccall("TirvaneProducts", "string", [], []));
+    // The choices a call takes, each with its type, from the core's table.
+    const takes = (call) => Object.fromEntries(products.choices.filter(({takers}) => takers.includes(call))
+        .map(({name, type}) => [name, type]));
 
     return {
         products,
 
         extract(bytes, options) {
-            const request = checked(options, {
-                format: "string", transparent: "boolean", canvas: "boolean", folder: "string", first: "number",
-                last: "number", scale: "number",
-            });
+            const request = checked(options, takes("frames"));
             return withInput(bytes, () => answered(call("TirvaneMake", {kind: "frames", ...request})));
         },
 
         list(bytes, options) {
-            const request = checked(options, {first: "number", last: "number"});
+            const request = checked(options, takes("listing"));
             return withInput(bytes, () => refusedOr(call("TirvaneList", request)));
         },
 
         preview(bytes, options) {
-            const request = checked(options, {frame: "number", step: "number"});
+            const request = checked(options, takes("preview"));
             return withInput(bytes, () => {
                 const {width, height, at, size, error, meaning} = refusedOr(call("TirvanePreview", request));
                 if (error !== null) return {width: 0, height: 0, rgba: null, error, meaning};
@@ -141,11 +146,7 @@ async function createTirvane() {
         },
 
         sheet(bytes, options) {
-            const request = checked(options, {
-                name: "string", dash: "string", transparent: "boolean", padding: "number",
-                atlas: "string", extrude: "number", pot: "boolean", fps: "number", layout: "string",
-                columns: "number", maxSize: "number", scale: "number",
-            });
+            const request = checked(options, takes("sheet"));
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "sheet", ...request}));
                 if (error !== null) return {pictures, png: null, atlas: null, json: null, error, meaning};
@@ -159,9 +160,7 @@ async function createTirvane() {
         },
 
         animate(bytes, options) {
-            const request = checked(options, {
-                format: "string", transparent: "boolean", fps: "number", name: "string", scale: "number",
-            });
+            const request = checked(options, takes("animation"));
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "animation", ...request}));
                 return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error, meaning};
@@ -172,7 +171,7 @@ async function createTirvane() {
             if (!Array.isArray(paths) || !paths.every((path) => typeof path === "string"))
                 throw new TypeError("paths must be an array of strings");
             for (const path of paths) checkValue("paths", path, "string");
-            const request = checked(options, {kind: "string", atlas: "string"});
+            const request = checked(options, takes("layout"));
             return refusedOr(call("TirvaneLayout", {...request, paths}));
         },
     };

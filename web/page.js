@@ -177,7 +177,7 @@ function chosenFolder(files) {
 
 // ---- Cards
 
-// {card: its number, file, shownName, name, element, frameCount, frames: [{number, width, height}],
+// {card: its number, file, shownName, picture, element, frameCount, frames: [{number, width, height}],
 //  sizes, widest, tallest, error, meaning, done, page, inView, player, removed}
 const shown = [];
 let nextCard = 1;
@@ -305,7 +305,7 @@ async function readOne(item) {
 
 function takeFrames(item, part) {
     if (item.removed) return;
-    item.name = part.name ?? item.name;
+    item.picture = part.picture ?? item.picture;
     if (part.frameCount !== undefined) item.frameCount = part.frameCount;
     // The sizes and the box of the largest, kept up as the frames come.
     for (const frame of part.frames ?? []) {
@@ -342,7 +342,7 @@ function fillCard(item) {
     $(".sheet", card).hidden = $(".animations", card).hidden = item.error !== null;
     for (const button of card.querySelectorAll(".animate")) {
         const {title, extension} = formatNamed(button.dataset.format);
-        button.setAttribute("aria-label", `Download ${title}: ${item.name}${extension}`);
+        button.setAttribute("aria-label", `Download ${title}: ${item.picture}${extension}`);
     }
 }
 
@@ -394,14 +394,14 @@ function frameEntry(item, frame) {
     const box = document.createElement("div");
     const save = document.createElement("button");
     const {extension, mime} = formatNamed(FrameFormat);
-    const file = `${item.name}-${frame.number}${extension}`;
+    const file = `${item.picture}-${frame.number}${extension}`;
     save.type = "button";
     save.className = "link";
     save.textContent = `${frame.number}${extension}`;
     save.setAttribute("aria-label", `Download frame ${frame.number} as ${file}`);
     save.onclick = async () => {
         const answer = await ask("frame", {card: item.card, frame: frame.number, format: FrameFormat});
-        if (!answer.cancelled && !cardFailed(item, answer) && answer.picture) download(file, answer.picture.bytes, mime);
+        if (!answer.cancelled && !cardFailed(item, answer) && answer.frame) download(file, answer.frame.bytes, mime);
         save.focus();
     };
     entry.append(box, save);
@@ -785,10 +785,11 @@ async function makeSheet(button, item) {
     if (cardFailed(item, sheet)) return;
     cardProblem(item, null);
     const several = sheet.pictures.length > 2;
-    const files = several ? [sheetsZip(sheet.name, sheet.pictures)] : sheet.pictures;
+    const files = several ? [sheetsZip(sheet.picture, sheet.pictures)] : sheet.pictures;
     for (const {name, bytes} of files) {
         const link = document.createElement("a");
-        const type = name.endsWith(".zip") ? "application/zip" : name.endsWith(".png") ? products.sheet.mime : atlas.mime;
+        const type = name.endsWith(".zip") ? "application/zip" : name.endsWith(products.sheet.extension) ? products.sheet.mime
+            : atlas.mime;
         link.href = URL.createObjectURL(new Blob([bytes], {type}));
         link.download = name;
         link.textContent = `Download ${name}`;
@@ -960,7 +961,7 @@ $("#cards").addEventListener("click", (event) => {
     const item = shown.find((candidate) => candidate.element.contains(event.target));
     if (!item) return;
     if (event.target.matches(".make-sheet")) makeSheet(event.target, item);
-    else if (event.target.matches(".card-zip")) downloadZip(event.target, [item], `${item.name}.zip`, item);
+    else if (event.target.matches(".card-zip")) downloadZip(event.target, [item], `${item.picture}.zip`, item);
     else if (event.target.matches(".animate")) animate(event.target, item);
     else if (event.target.matches(".remove")) remove(item);
     else if (event.target.matches(".previous-page")) turnPage(item, -1);

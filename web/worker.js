@@ -31,9 +31,14 @@ async function cardBytes(card) {
     return bytes;
 }
 
-// The name of a file's own sheet, as tirvane-cli --sheet names it when it is
-// chosen alone; undefined when its name cannot be one.
-const sheetName = (tirvane, file) => tirvane.layout([file.name]).entries[0].sheet ?? undefined;
+// The name of a file's own sheet or animation, as tirvane-cli names it when
+// it is chosen alone; undefined when its name cannot be one.
+const pictureOf = (tirvane, file) => tirvane.layout([file.name]).entries[0].picture ?? undefined;
+
+// Of the page's choices, those that the module's call takes, by the core's table.
+const choicesFor = (tirvane, call, choices) => Object.fromEntries(tirvane.products.choices
+    .filter(({name, takers}) => takers.includes(call) && choices[name] !== undefined)
+    .map(({name}) => [name, choices[name]]));
 
 // The page's choice of the ZIP, as the module takes it: a format's name,
 // with "-transparent" for its runs see-through, or "sheet-" and an atlas's.
@@ -46,14 +51,15 @@ function zipChoice(tirvane, choice) {
 
 // One file's pictures for the ZIP, named where the ZIP puts them, with the
 // failure that left it out or cut it short: {pictures, error, meaning}.
-function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options},
-                    {transparent, fps, canvas, layout, columns, maxSize, scale}) {
+function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, choices) {
     if (sheet) {
-        return tirvane.sheet(bytes, {name: entry.sheet ?? undefined, dash: entry.dash, transparent, fps, layout, columns,
-                                     maxSize, scale, ...options});
+        return tirvane.sheet(bytes, {...choicesFor(tirvane, "sheet", choices), name: entry.picture ?? undefined,
+                                     dash: entry.dash, ...options});
     }
-    if (!animate) return tirvane.extract(bytes, {folder: entry.folder, canvas, scale, ...options});
-    const made = tirvane.animate(bytes, {name: entry.sheet ?? undefined, transparent, fps, scale, ...options});
+    if (!animate)
+        return tirvane.extract(bytes, {...choicesFor(tirvane, "frames", choices), folder: entry.folder, ...options});
+    const made = tirvane.animate(bytes, {...choicesFor(tirvane, "animation", choices), name: entry.picture ?? undefined,
+                                         ...options});
     const pictures = made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
     return {pictures, error: made.error, meaning: made.meaning};
 }
@@ -110,15 +116,15 @@ const requests = {
         if (!file) return {unknown: true};
         shownCards.set(card, file);
         const bytes = await cardBytes(card);
-        const name = sheetName(tirvane, file) ?? "frame";
+        const picture = pictureOf(tirvane, file) ?? "frame";
         for (let first = 1, count = 8; ;) {
             const started = performance.now();
             const listed = tirvane.list(bytes, {first, last: Math.min(first + count - 1, tirvane.products.frameNumbers.most)});
             const frames = listed.frames.map(({number, width, height}) => ({number, width, height}));
             first += count;
             const done = listed.error !== null || listed.frameCount === null || first > listed.frameCount;
-            if (done) return {frameCount: listed.frameCount, frames, error: listed.error, meaning: listed.meaning, name};
-            tell({frameCount: listed.frameCount, frames, name});
+            if (done) return {frameCount: listed.frameCount, frames, error: listed.error, meaning: listed.meaning, picture};
+            tell({frameCount: listed.frameCount, frames, picture});
             const spent = performance.now() - started;
             count = Math.max(1, Math.min(4096, Math.round(count * SliceMs / Math.max(spent, 1))));
             await pause();
@@ -143,7 +149,7 @@ const requests = {
     frame: async (tirvane, {card, frame, format}) => {
         if (!shownCards.has(card)) return {cancelled: true};
         const {pictures, error, meaning} = tirvane.extract(await cardBytes(card), {format, transparent: true, first: frame, last: frame});
-        return {picture: pictures[0], error, meaning};
+        return {frame: pictures[0], error, meaning};
     },
     release: async (tirvane, {card}) => {
         shownCards.delete(card);
@@ -152,15 +158,15 @@ const requests = {
     },
     // A sprite sheet with its atlas for an engine, as tirvane-cli --sheet
     // makes it, and the sheets' name, which several of them share: the
-    // file's, or "sheet" for a name that cannot be one.
-    sheet: async (tirvane, {file, atlas, transparent, fps, layout, columns, maxSize, scale}) => {
-        const name = sheetName(tirvane, file) ?? "sheet";
-        const made = tirvane.sheet(await bytesOf(file), {name, atlas, transparent, fps, layout, columns, maxSize, scale});
-        return {...made, name};
+    // file's, or the core's default for a name that cannot be one.
+    sheet: async (tirvane, {file, ...choices}) => {
+        const picture = pictureOf(tirvane, file) ?? tirvane.products.sheet.defaultName;
+        const made = tirvane.sheet(await bytesOf(file), {...choicesFor(tirvane, "sheet", choices), name: picture});
+        return {...made, picture};
     },
     // One animated picture, as tirvane-cli -f gif or -f apng makes it.
-    animate: async (tirvane, {file, format, transparent, fps, scale}) =>
-        tirvane.animate(await bytesOf(file), {name: sheetName(tirvane, file), format, transparent, fps, scale}),
+    animate: async (tirvane, {file, ...choices}) =>
+        tirvane.animate(await bytesOf(file), {...choicesFor(tirvane, "animation", choices), name: pictureOf(tirvane, file)}),
     // Where tirvane-cli would write each file's pictures for the ZIP's
     // choice: the core lays them out from the paths as chosen. {entries, error}
     layout: async (tirvane, {paths, choice}) => {
@@ -195,7 +201,7 @@ const requests = {
 function transferables(answer) {
     const buffers = [];
     for (const picture of answer.pictures ?? []) buffers.push(picture.bytes.buffer);
-    if (answer.picture) buffers.push(answer.picture.bytes.buffer);
+    if (answer.frame) buffers.push(answer.frame.bytes.buffer);
     buffers.push(...(answer.bitmaps ?? []).filter(Boolean));
     if (answer.bytes) buffers.push(answer.bytes.buffer);
     return [...new Set(buffers)];

@@ -172,7 +172,7 @@ function compareLayout(tirvane, sample, names) {
     spawnSync(resolve(cli), ["-q", "--sheet", "-o", out, ...inputs], {cwd: place});
     const cliSheets = statSync(out, {throwIfNoEntry: false}) ? readdirSync(out, {recursive: true}) : [];
     const sheets = cliSheets.filter((n) => n.endsWith(".png")).map((n) => n.slice(0, -4)).sort();
-    const moduleSheets = (laidOut.entries ?? []).filter((e) => e.sheet !== null).map((e) => e.sheet).sort();
+    const moduleSheets = (laidOut.entries ?? []).filter((e) => e.picture !== null).map((e) => e.picture).sort();
     if (JSON.stringify(moduleSheets) !== JSON.stringify(sheets))
         differ(names.join(" "), `sheets ${moduleSheets} against ${sheets}`);
 }
