@@ -31,7 +31,7 @@ export default [
         files: ["web/api.js"],
         languageOptions: {
             sourceType: "script",
-            globals: {...globals.browser, createTirvaneModule: "readonly", tirvaneFflate: "readonly", module: "readonly"},
+            globals: {...globals.browser, createTirvaneModule: "readonly", tirvaneFflate: "readonly", tirvanePako: "readonly", module: "readonly"},
         },
         rules: {"no-unused-vars": ["error", {varsIgnorePattern: "^createTirvane$"}]},
     },
