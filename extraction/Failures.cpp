@@ -72,8 +72,6 @@ EOutOfMemory::EOutOfMemory() : Exception(MessageOfCode(OutOfMemoryFailure), Mean
 
 ENoDirectory::ENoDirectory() : Exception(MessageOfCode(NoDirectoryFailure), MeaningOfCode(NoDirectoryFailure)) {}
 
-std::string InOutErrorMessage(int code) { return MessageOfCode(code); }
-
 std::string ShownMessage(const std::string& message)
 {
     // Compared as unsigned bytes, every byte of a UTF-8 encoded accented

@@ -60,9 +60,6 @@ constexpr int DiskFull = 101;
 constexpr int NegativeSeek = 131;
 }
 
-// The German text of an EInOutError code.
-std::string InOutErrorMessage(int code);
-
 // The text a user is shown for a failure: the message, with a period appended
 // when its last character sorts after '.'.
 std::string ShownMessage(const std::string& message);

@@ -107,7 +107,6 @@ public:
         form = std::make_unique<TFormClass>();
         if (mainForm_ == nullptr) mainForm_ = form.get();
     }
-    TForm* MainForm() const { return mainForm_; }
 
     // Shows the main window and handles events until it is closed.
     int Run();

@@ -55,7 +55,9 @@ TPixelBuffer& TFrameSource::Next()
     return buffers_[frame % 2];
 }
 
-// From the first frame large enough on, the thread decodes all the rest.
+// The input is read by one thread at a time: once the thread has started,
+// at the first frame large enough to gain from it, it decodes every frame
+// after it, small ones too.
 bool TFrameSource::StartThread(unsigned frame, const TBamFrameEntry& entry)
 {
     if (frame == header_.FrameCount || std::uint64_t{entry.Width} * entry.Height < LeastPixelsAhead || !spareProcessor_)
