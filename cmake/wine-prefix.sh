@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Wine prefix that every test of a Windows suite shares: made once at the
-# start (each new prefix takes minutes) and removed at the end.
+# start and removed at the end. A new prefix takes minutes; a copy of the
+# one scripts/test makes first (TIRVANE_WINE_TEMPLATE), a second.
 # Usage: wine-prefix.sh make|remove PROCESSOR   (WINEPREFIX names the prefix)
 set -u
 action=$1 processor=$2
@@ -28,6 +29,10 @@ if [ "$processor" == i686 ]; then
 fi
 /usr/lib/wine/wineserver -k 2>/dev/null
 rm -rf "$WINEPREFIX"
+if [ -d "${TIRVANE_WINE_TEMPLATE:-}" ]; then
+    cp -a "$TIRVANE_WINE_TEMPLATE" "$WINEPREFIX" || cannot "the prefix could not be copied from $TIRVANE_WINE_TEMPLATE"
+    exit 0
+fi
 timeout 900 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || cannot "wineboot could not make the prefix $WINEPREFIX"
 # Wine's own services end with the boot, so none of them holds on to a display.
 /usr/lib/wine/wineserver -w

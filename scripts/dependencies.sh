@@ -71,15 +71,30 @@ prepare_32bit_wine() {
 # To make the packages, and to check them.
 PACKAGE_PACKAGES=(dpkg-dev wixl msitools lintian desktop-file-utils man-db file)
 
-# Starts one of Wine's own 32-bit programs (cmd, told to exit with 3) in a new
-# prefix PREFIX, with a time limit. On some machines the emulated processor
-# cannot start any 32-bit Windows program, Wine's own included; then this
-# prints Wine's own words in one line and returns non-zero. Takes minutes.
-probe_32bit_wine() {  # probe_32bit_wine PREFIX
-    local prefix=$1 said status
+# A Wine prefix as every Windows test starts from, made once into TEMPLATE
+# (minutes: Wine sets up its 32-bit side on the emulated processor too) for
+# the suites to copy (wine-prefix.sh, the packages' test) in a second. No
+# offers to download the .NET and HTML engines, which nothing here needs, and
+# no menu entries on this machine for what is installed in a copy.
+make_wine_template() {  # make_wine_template TEMPLATE
+    local template=$1
+    rm -rf "$template"
+    WINEPREFIX=$template WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" timeout 900 \
+        /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || { rm -rf "$template"; return 1; }
+    # Wine's own services end with the boot, so none of them holds on to a display.
+    WINEPREFIX=$template /usr/lib/wine/wineserver -w
+}
+
+# Starts one of Wine's own 32-bit programs (cmd, told to exit with 3) in a
+# copy PREFIX of the prefix TEMPLATE, with a time limit. On some machines the
+# emulated processor cannot start any 32-bit Windows program, Wine's own
+# included; then this prints Wine's own words in one line and returns
+# non-zero. Takes minutes.
+probe_32bit_wine() {  # probe_32bit_wine TEMPLATE PREFIX
+    local template=$1 prefix=$2 said status
     [ -x /usr/lib/wine/wine ] || { echo "the 32-bit Wine (wine32:i386) is not installed"; return 1; }
-    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout 900 \
-        /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || { echo "wineboot could not make a prefix"; return 1; }
+    [ -d "$template" ] || { echo "wineboot could not make a prefix"; return 1; }
+    cp -a "$template" "$prefix"
     status=0
     said=$(WINEPREFIX=$prefix timeout 600 /usr/lib/wine/wine cmd /c exit 3 2>&1 >/dev/null) || status=$?
     WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true

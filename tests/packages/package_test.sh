@@ -42,7 +42,12 @@ done
 
 # The 64-bit MSI under Wine.
 msi=$packages/tirvane-$version-windows-x64.msi
-timeout 900 "$wine" wineboot --init >/dev/null 2>&1
+# A copy of the prefix scripts/test made first, or a new one.
+if [ -d "${TIRVANE_WINE_TEMPLATE:-}" ]; then
+    cp -a "$TIRVANE_WINE_TEMPLATE" "$WINEPREFIX"
+else
+    timeout 900 "$wine" wineboot --init >/dev/null 2>&1
+fi
 "$wine" msiexec /i "$msi" /qn >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 programs="$WINEPREFIX/drive_c/Program Files/tirvane"
