@@ -46,6 +46,7 @@ TExitCode ListAll(const TSettings& settings, const TListing& listing, const std:
 
     TStandardOutput out;
     std::vector<std::string> paths;
+    paths.reserve(files.size());
     for (const TInputFile& file : files) paths.push_back(file.path);
     if (listing.Json) WriteListingJson(paths, listings, out);
     bool anyFailed = false;
