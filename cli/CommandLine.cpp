@@ -27,7 +27,7 @@ namespace {
 
 std::string NotEmpty(const std::string& value) { return value.empty() ? "must not be empty" : ""; }
 
-// "bmp (24-bit bitmaps) or png; or gif or apng: one animated picture", from the table.
+// "bmp (24-bit bitmaps) or png; or gif, apng or aseprite: one animated picture", from the table.
 std::string FormatHelp()
 {
     std::vector<std::string> frames;
@@ -159,6 +159,24 @@ std::string FpsManual()
            RangeText(FpsRange) +
            ". A GIF counts hundredths of a\nsecond: frame k (from 0) lasts round(100(k+1)/N) \\- round(100k/N) of "
            "them;\nan Aseprite atlas counts milliseconds in the same way.";
+}
+
+std::string PaletteHelp()
+{
+    std::vector<std::string> names;
+    for (const TPaletteInfo& info : Palettes) names.push_back(info.Name);
+    return "beside each file's pictures its 256 colours for a paint program, any of " + Listed(names, "and") +
+           ", comma-separated";
+}
+
+std::string PaletteManual()
+{
+    std::string text = "beside each file's pictures, its 256 colours in order, as the PNG files' palette holds\n"
+                       "them, for a paint program: a comma-separated list of";
+    for (const TPaletteInfo& info : Palettes)
+        text += std::string("\n.B ") + info.Name + "\n(" + "\n.IR NAME " + info.Extension + ", " + info.Title + "),";
+    text.back() = '.';
+    return text + "\nNAME is the file's, beside its frames, its sheet or its animation.";
 }
 
 std::string LayoutHelp()
@@ -324,6 +342,8 @@ struct TParser {
                 "counted in its own pixels, and so is every number of its atlas.",
             "-W '1 2 3 4'");
         Document(app.add_option("--fps", fps, FpsHelp())->option_text("N"), FpsManual(), "-W '5 10 15 25 30'");
+        Document(app.add_option("--palette", request.Palettes, PaletteHelp())->option_text("LIST"), PaletteManual(),
+                 WordsOf(Palettes));
         Document(app.add_flag("-q,--quiet", settings.quiet, "no progress and no summary"),
                  "no progress and no summary.");
         Document(app.add_option_function<std::string>(

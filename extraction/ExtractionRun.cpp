@@ -5,9 +5,11 @@
 #include "bam/BamFile.h"
 #include "bam/FrameSource.h"
 #include "formats/AnimatedPngWriter.h"
+#include "formats/AsepriteWriter.h"
 #include "formats/BitmapWriter.h"
 #include "formats/FramePng.h"
 #include "formats/GifWriter.h"
+#include "formats/PaletteWriter.h"
 #include "sheet/SpriteSheet.h"
 
 #include <algorithm>
@@ -36,13 +38,38 @@ TPicture EncodePicture(std::string name, TPixelBuffer& pixels, const TRgbPalette
                     return true;
                 }};
     case TPictureFormat::Gif:
-    case TPictureFormat::AnimatedPng: break;
+    case TPictureFormat::AnimatedPng:
+    case TPictureFormat::Aseprite: break;
     }
     throw EProgramFault("frames of an animated format");
 }
 
 // The last part of a name with folders.
 std::string LastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
+void WritePalette(TPaletteFormat format, const TRgbPalette& colours, const std::string& name, TByteOutput& out)
+{
+    switch (format) {
+    case TPaletteFormat::Gpl: return WriteGimpPalette(colours, name, out);
+    case TPaletteFormat::Act: return WriteActPalette(colours, out);
+    case TPaletteFormat::Pal: return WriteJascPalette(colours, out);
+    case TPaletteFormat::Hex: return WriteHexPalette(colours, out);
+    }
+}
+
+// The palettes the product asks for, PATH.gpl and so on, named after the
+// last part of PATH: they go in place with the pictures beside them.
+std::vector<TPicture> PalettePictures(const TRgbPalette& colours, const std::string& path, const TProduct& product)
+{
+    std::vector<TPicture> pictures;
+    for (const TPaletteFormat format : product.Palettes)
+        pictures.emplace_back(path + PaletteInfo(format).Extension,
+                              [colours, format, name = LastPart(path)](TByteOutput& out) {
+                                  WritePalette(format, colours, name, out);
+                                  return true;
+                              });
+    return pictures;
+}
 
 // The sheets, each drawn as it is written, its size kept in `sizes`, then
 // their atlases: NAME.png and NAME.json, or as the atlas's format names it;
@@ -78,6 +105,8 @@ std::vector<TPicture> SheetPictures(TSpriteSheet& sheet, const TInputFile& entry
     case TSheetsInAtlas::All:
     case TSheetsInAtlas::One: pictures.emplace_back(entry.picture + atlas.Extension, write(0)); break;
     }
+    for (TPicture& palette : PalettePictures(sheet.Colours(), entry.picture, product))
+        pictures.push_back(std::move(palette));
     return pictures;
 }
 
@@ -95,12 +124,14 @@ TRunOutcome OnFile(const std::string& fileName, const std::string& directory, TR
     return outcome;
 }
 
+// `name`, the animation's, is the Aseprite file's tag's.
 std::unique_ptr<TAnimationWriter> AnimationWriter(TPictureFormat format, const TAnimationCanvas& canvas,
-                                                  TByteOutput& out)
+                                                  const std::string& name, TByteOutput& out)
 {
     switch (format) {
     case TPictureFormat::Gif: return std::make_unique<TGifWriter>(canvas, out);
     case TPictureFormat::AnimatedPng: return std::make_unique<TAnimatedPngWriter>(canvas, out);
+    case TPictureFormat::Aseprite: return std::make_unique<TAsepriteWriter>(canvas, name, out);
     case TPictureFormat::Bitmap:
     case TPictureFormat::Png: break;
     }
@@ -108,15 +139,15 @@ std::unique_ptr<TAnimationWriter> AnimationWriter(TPictureFormat format, const T
 }
 
 // Every frame, each 1/fps s, into the writer of the product's format; false
-// when a stop came first.
-bool WriteAnimation(TAnimationFrames& frames, const TRunOptions& options, TByteOutput& out)
+// when a stop came first. `name` is the animation's, as its picture's.
+bool WriteAnimation(TAnimationFrames& frames, const std::string& name, const TRunOptions& options, TByteOutput& out)
 {
     TAnimationCanvas canvas = frames.Canvas();
     canvas.TransparentIndex0 = options.Product.TransparentRuns;
     canvas.TicksPerSecond = options.Product.Fps;
     canvas.Scale = options.Product.Scale;
     RequireScaledInRange("the animation's canvas", canvas.Width, canvas.Height, canvas.Scale);
-    const std::unique_ptr<TAnimationWriter> writer = AnimationWriter(options.Product.Format, canvas, out);
+    const std::unique_ptr<TAnimationWriter> writer = AnimationWriter(options.Product.Format, canvas, name, out);
     for (unsigned n = 1; n <= frames.Count(); ++n) {
         if (StopRequested(options)) return false;
         writer->Add(frames.Frame(n), 1);
@@ -189,9 +220,11 @@ TRunOutcome WriteFrames(TCheckedFile& input, const TBamHeader& header, const TBa
     return outcome;
 }
 
-TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictureSink& sink,
-                          const TRunOptions& options)
+// The frames into the entry's folder, and the palettes after the last of
+// them, named after the entry's picture.
+TRunOutcome ExtractFrames(TCheckedFile& input, const TInputFile& entry, TPictureSink& sink, const TRunOptions& options)
 {
+    const std::string& folder = entry.folder;
     if (options.FirstFrame > options.LastFrame) throw EUsage("first is after last");
     sink.MakeFolder(folder);
     TBamHeader header;
@@ -200,7 +233,10 @@ TRunOutcome ExtractFrames(TCheckedFile& input, const std::string& folder, TPictu
     if (options.FirstFrame > std::max(1u, unsigned{header.FrameCount}))
         throw EUsage("first is " + std::to_string(options.FirstFrame) + ", beyond the file's " +
                      std::to_string(header.FrameCount) + " frames");
-    return WriteFrames(input, header, palette, folder, sink, options);
+    const TRunOutcome outcome = WriteFrames(input, header, palette, folder, sink, options);
+    if (!outcome.Stopped && !options.Product.Palettes.empty())
+        sink.Put(PalettePictures(RgbPalette(palette), InFolder(folder, LastPart(entry.picture)), options.Product));
+    return outcome;
 }
 
 // The sheets and their atlases, all put in place or none; the atlas names
@@ -227,13 +263,17 @@ TRunOutcome ExtractSheet(TCheckedFile& input, const TInputFile& entry, TPictureS
     return TRunOutcome{sizes.size(), false};
 }
 
+// The animation, written as its frames are decoded, and its palettes, put in place together.
 TRunOutcome ExtractAnimation(TCheckedFile& input, const std::string& name, TPictureSink& sink,
                              const TRunOptions& options)
 {
     TAnimationFrames frames(input);
     const char* extension = FormatInfo(options.Product.Format).Extension;
-    const std::optional<std::uint64_t> written =
-        sink.Stream(name + extension, [&](TByteOutput& out) { return WriteAnimation(frames, options, out); });
+    std::vector<TPicture> pictures{
+        {name + extension, [&](TByteOutput& out) { return WriteAnimation(frames, LastPart(name), options, out); }}};
+    for (TPicture& palette : PalettePictures(frames.Canvas().Colours, name, options.Product))
+        pictures.push_back(std::move(palette));
+    const std::optional<std::uint64_t> written = sink.Put(pictures);
     if (!written) return TRunOutcome{0, true};
     if (options.PictureWritten) options.PictureWritten(*written);
     return TRunOutcome{1, false};
@@ -250,11 +290,23 @@ TRunOutcome ExtractBam(TCheckedFile& input, const TInputFile& entry, TPictureSin
 {
     return OutOfMemoryTold([&] {
         switch (options.Product.Kind) {
-        case TProductKind::Frames: return ExtractFrames(input, entry.folder, sink, options);
+        case TProductKind::Frames: return ExtractFrames(input, entry, sink, options);
         case TProductKind::Sheet: return ExtractSheet(input, entry, sink, options);
         case TProductKind::Animation: return ExtractAnimation(input, entry.picture, sink, options);
         }
         throw EProgramFault("a product without its run");
+    });
+}
+
+void ExtractPalette(TCheckedFile& input, TPaletteFormat format, const std::string& name, TPictureSink& sink)
+{
+    OutOfMemoryTold([&] {
+        TBamHeader header;
+        TBamPalette palette;
+        ReadBamHeader(input, header, palette);
+        TProduct product;
+        product.Palettes = {format};
+        sink.Put(PalettePictures(RgbPalette(palette), name, product));
     });
 }
 

@@ -57,6 +57,11 @@ struct TRunOutcome {
 // neither: a part would look complete.
 TRunOutcome ExtractBam(TCheckedFile& input, const TInputFile& entry, TPictureSink& sink, const TRunOptions& options);
 
+// The file's palette in one format, NAME and its extension, into the sink:
+// what a product's palettes are, beside the pictures, the file read no
+// further than its colours.
+void ExtractPalette(TCheckedFile& input, TPaletteFormat format, const std::string& name, TPictureSink& sink);
+
 // The same from a file into the output folder, made first, even when the
 // file then turns out unreadable: the window's order of steps. (A front end
 // that would rather make no folder for a file it cannot open checks it

@@ -131,7 +131,9 @@ TNamedInputs NamedInputFiles(const std::vector<std::string>& inputs, const TProd
     }
     TInputFile& file = named.files.front();
     NameOutputsAlone(file, NativeNameRules);
-    if (file.failure.empty() && file.picture.empty() && product.Kind != TProductKind::Frames)
+    // Frames need no name of the file; its sheet, animation or palettes do.
+    if (file.failure.empty() && file.picture.empty() &&
+        (product.Kind != TProductKind::Frames || !product.Palettes.empty()))
         file.failure = UnusableNameFailure;
     return named;
 }

@@ -19,8 +19,8 @@ std::vector<TInputFile> FindInputFiles(const std::vector<std::string>& inputs);
 
 // The files of FindInputFiles named by the core's rules for the product.
 // One input that is no folder is a file chosen alone: its frames go
-// straight into the output folder, as the window puts them; its sheet or
-// animation, named after it, fails when its name cannot be one.
+// straight into the output folder, as the window puts them; its sheet,
+// animation or palettes, named after it, fail when its name cannot be one.
 struct TNamedInputs {
     std::vector<TInputFile> files;
     bool alone = false;

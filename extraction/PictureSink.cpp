@@ -51,6 +51,10 @@ public:
         file_.Write(bytes.data(), bytes.size());
         written_ += bytes.size();
     }
+    void Overwrite(std::uint64_t position, std::span<const std::uint8_t> bytes) override
+    {
+        file_.WriteAt(static_cast<std::int64_t>(position), bytes.data(), bytes.size());
+    }
     std::uint64_t Written() const { return written_; }
 
 private:
@@ -87,15 +91,6 @@ std::optional<std::uint64_t> TFileSink::Put(const std::vector<TPicture>& picture
     return size;
 }
 
-std::optional<std::uint64_t> TFileSink::Stream(const std::string& name, const TMakePicture& make)
-{
-    TTemporaryFile file(PathOfPicture(name));
-    TFileOutput out(file.File());
-    if (!make(out)) return std::nullopt;
-    file.PutInPlace();
-    return out.Written();
-}
-
 std::optional<std::uint64_t> TMemorySink::Put(const std::vector<TPicture>& pictures)
 {
     // Each made whole before the first is kept.
@@ -108,15 +103,5 @@ std::optional<std::uint64_t> TMemorySink::Put(const std::vector<TPicture>& pictu
         size += bytes.size();
     }
     std::move(made.begin(), made.end(), std::back_inserter(pictures_));
-    return size;
-}
-
-std::optional<std::uint64_t> TMemorySink::Stream(const std::string& name, const TMakePicture& make)
-{
-    std::vector<std::uint8_t> bytes;
-    TVectorOutput out(bytes);
-    if (!make(out)) return std::nullopt;
-    const std::uint64_t size = bytes.size();
-    pictures_.emplace_back(name, std::move(bytes));
     return size;
 }

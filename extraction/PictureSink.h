@@ -29,13 +29,11 @@ struct TPicture {
 class TPictureSink {
 public:
     virtual ~TPictureSink() = default;
-    // All of them or, on a failure, none. Returns their size in bytes;
-    // nothing, and none of them, when one stopped early.
+    // All of them or, on a failure, none, each written as it is made (a
+    // picture that writes itself written straight into its place, under a
+    // temporary name). Returns their size in bytes; nothing, and none of
+    // them, when one stopped early. A failure or a stop leaves no part of any.
     virtual std::optional<std::uint64_t> Put(const std::vector<TPicture>& pictures) = 0;
-    // One picture written as it is made: its size once it is whole, or
-    // nothing when `make` stopped early. A failure or a stop leaves no part
-    // of it.
-    virtual std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) = 0;
     // A folder whose pictures are to come, there at once even when none comes.
     virtual void MakeFolder(const std::string& /*folder*/) {}
 };
@@ -48,7 +46,6 @@ public:
     // The directory is made at once, even for a run whose input then fails.
     explicit TFileSink(std::string directory);
     std::optional<std::uint64_t> Put(const std::vector<TPicture>& pictures) override;
-    std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
     void MakeFolder(const std::string& folder) override;
 
 private:
@@ -62,7 +59,6 @@ private:
 class TMemorySink : public TPictureSink {
 public:
     std::optional<std::uint64_t> Put(const std::vector<TPicture>& pictures) override;
-    std::optional<std::uint64_t> Stream(const std::string& name, const TMakePicture& make) override;
     const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Pictures() const { return pictures_; }
 
 private:

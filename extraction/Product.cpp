@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,6 +34,37 @@ TSheetArrangement ArrangementNamed(const std::string& name)
     throw EUsage("--layout is " + Listed(names, "or") + ", not \"" + name + "\"");
 }
 
+std::string PaletteNames(const char* last)
+{
+    std::vector<std::string> names;
+    for (const TPaletteInfo& info : Palettes) names.push_back(info.Name);
+    return Listed(names, last);
+}
+
+}
+
+std::vector<TPaletteFormat> CheckedPalettes(const std::string& list)
+{
+    std::vector<bool> asked(std::size(Palettes));
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = list.find(',', from);
+        const std::string word = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const auto known = std::find_if(std::begin(Palettes), std::end(Palettes),
+                                        [&](const TPaletteInfo& info) { return word == info.Name; });
+        if (known == std::end(Palettes))
+            throw EUsage("--palette is a list of " + PaletteNames("and") + ", not \"" + word + "\"");
+        asked[static_cast<std::size_t>(known - std::begin(Palettes))] = true;
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    std::vector<TPaletteFormat> formats;
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        if (asked[i]) formats.push_back(Palettes[i].Format);
+    return formats;
+}
+
+namespace {
+
 bool IsAnimation(TPictureFormat format) { return FormatInfo(format).Kind == TProductKind::Animation; }
 
 nlohmann::ordered_json RangeJson(const TRange& range)
@@ -49,6 +81,7 @@ std::variant<TProduct, TListing> CheckedRun(const TRequest& request)
     if (request.Sheet && request.Listing) throw EUsage("--sheet and --list do not go together");
     if (!request.Format.empty() && request.Listing) throw EUsage("--format and --list do not go together");
     if (request.Json && !request.Listing) throw EUsage("--json goes with --list");
+    if (!request.Palettes.empty() && request.Listing) throw EUsage("--palette and --list do not go together");
     if (request.Padding && !request.Sheet) throw EUsage("--padding goes with --sheet");
     if (!request.Atlas.empty() && !request.Sheet) throw EUsage("--atlas goes with --sheet");
     if (request.Extrude && !request.Sheet) throw EUsage("--extrude goes with --sheet");
@@ -89,6 +122,7 @@ std::variant<TProduct, TListing> CheckedRun(const TRequest& request)
     product.Canvas = request.Canvas;
     if (request.Scale && request.Listing) throw EUsage("--scale and --list do not go together");
     if (request.Scale) product.Scale = CheckedWhole(*request.Scale, ScaleRange, "--scale");
+    if (!request.Palettes.empty()) product.Palettes = CheckedPalettes(request.Palettes);
     if (request.Transparent && !FormatInfo(product.Format).SeeThrough)
         throw EUsage("--transparent goes with --format " + SeeThroughNames() + ", or --sheet");
     // Sheets are made for engines, which want no black box around a sprite.
@@ -123,6 +157,13 @@ const TAtlasInfo& AtlasInfo(TAtlasFormat format)
     for (const TAtlasInfo& info : Atlases)
         if (info.Format == format) return info;
     throw EProgramFault("an atlas format without its row in the table");
+}
+
+const TPaletteInfo& PaletteInfo(TPaletteFormat format)
+{
+    for (const TPaletteInfo& info : Palettes)
+        if (info.Format == format) return info;
+    throw EProgramFault("a palette format without its row in the table");
 }
 
 const TArrangementInfo& ArrangementInfo(TSheetArrangement arrangement)
@@ -198,7 +239,7 @@ nlohmann::ordered_json ChoicesJson()
     TJson choices = TJson::array();
     for (const TChoiceInfo& choice : Choices) {
         TJson takers = TJson::array();
-        for (const char* call : {"frames", "sheet", "animation", "listing", "preview", "layout"})
+        for (const char* call : {"frames", "sheet", "animation", "listing", "preview", "layout", "palette"})
             if (Takes(choice, call)) takers.push_back(call);
         const char* type = choice.Type == TChoiceType::Boolean  ? "boolean"
                            : choice.Type == TChoiceType::Number ? "number"
@@ -232,8 +273,14 @@ std::string ProductTableJson()
             {{"name", info.Name}, {"title", info.Title}, {"extension", info.Extension}, {"mime", info.Mime}});
     TJson layouts = TJson::array();
     for (const TArrangementInfo& info : Arrangements) layouts.push_back({{"name", info.Name}, {"title", info.Title}});
+    TJson palettes = TJson::array();
+    for (const TPaletteInfo& info : Palettes)
+        palettes.push_back(
+            {{"name", info.Name}, {"title", info.Title}, {"extension", info.Extension}, {"mime", info.Mime}});
     const TFormatInfo& png = FormatInfo(TPictureFormat::Png);
     const TJson table = {{"formats", formats},
+                         {"palettes", palettes},
+                         {"defaultPaletteName", DefaultPaletteName},
                          {"sheet",
                           {{"format", png.Name},
                            {"noun", SheetNoun},

@@ -50,13 +50,14 @@ struct TRequest {
     std::optional<double> Columns;
     std::optional<double> MaxSize;
     std::optional<double> Scale;
+    std::string Palettes;  // comma-separated: "gpl,act", of the palette formats' names
 };
 
 enum class TProductKind { Frames, Sheet, Animation };
 
 // The choices the web module's calls take by name, each with its JSON type,
 // the calls that take it ("frames", "sheet", "animation", "listing",
-// "preview", "layout"), its range when it is a number, and where it goes in a
+// "preview", "layout", "palette"), its range when it is a number, and where it goes in a
 // TRequest, when it is a product's rather than a placing's: the module reads
 // its requests by this table, its API checks arguments by it, and the page
 // passes choices on by it.
@@ -71,14 +72,14 @@ struct TChoiceInfo {
     std::string TRequest::*Text = nullptr;
 };
 inline constexpr TChoiceInfo Choices[] = {
-    {"format", TChoiceType::Text, "frames animation", nullptr, nullptr, nullptr, &TRequest::Format},
+    {"format", TChoiceType::Text, "frames animation palette", nullptr, nullptr, nullptr, &TRequest::Format},
     // Of a sheet, which is see-through unless asked, "transparent": false is tirvane-cli's --opaque.
     {"transparent", TChoiceType::Boolean, "frames sheet animation", nullptr, &TRequest::Transparent},
     {"canvas", TChoiceType::Boolean, "frames", nullptr, &TRequest::Canvas},
     {"folder", TChoiceType::Text, "frames"},
     {"first", TChoiceType::Number, "frames listing", &FrameNumbers},
     {"last", TChoiceType::Number, "frames listing", &FrameNumbers},
-    {"name", TChoiceType::Text, "sheet animation"},
+    {"name", TChoiceType::Text, "frames sheet animation palette"},
     {"dash", TChoiceType::Text, "sheet"},
     {"padding", TChoiceType::Number, "sheet", &PaddingRange, nullptr, &TRequest::Padding},
     {"atlas", TChoiceType::Text, "sheet layout", nullptr, nullptr, nullptr, &TRequest::Atlas},
@@ -89,6 +90,7 @@ inline constexpr TChoiceInfo Choices[] = {
     {"columns", TChoiceType::Number, "sheet", &ColumnsRange, nullptr, &TRequest::Columns},
     {"maxSize", TChoiceType::Number, "sheet", &MaxSizeRange, nullptr, &TRequest::MaxSize},
     {"scale", TChoiceType::Number, "frames sheet animation", &ScaleRange, nullptr, &TRequest::Scale},
+    {"palettes", TChoiceType::Text, "frames sheet animation", nullptr, nullptr, nullptr, &TRequest::Palettes},
     {"frame", TChoiceType::Number, "preview", &FrameNumbers},
     {"step", TChoiceType::Number, "preview", &FrameNumbers},
     // The product whose pictures the layout names: "frames", "sheet" or "animation".
@@ -98,7 +100,7 @@ inline constexpr TChoiceInfo Choices[] = {
 bool Takes(const TChoiceInfo& choice, std::string_view call);
 // The name of a product's call: "frames", "sheet" or "animation".
 const char* CallOf(TProductKind kind);
-enum class TPictureFormat { Bitmap, Png, Gif, AnimatedPng };
+enum class TPictureFormat { Bitmap, Png, Gif, AnimatedPng, Aseprite };
 
 // Each picture format, named once: what it makes, and its pictures' file name
 // extension and type. Every front end offers the formats from this table.
@@ -123,6 +125,10 @@ inline constexpr TFormatInfo Formats[] = {
     {"gif", TPictureFormat::Gif, TProductKind::Animation, "GIF", "", "", "animation", ".gif", "image/gif", true, true},
     {"apng", TPictureFormat::AnimatedPng, TProductKind::Animation, "animated PNG", "",
      "an animated PNG, whose first frame every PNG viewer shows", "animation", ".png", "image/apng", true, true},
+    // Its transparent index is in the file, for the editor to show or hide: see-through by asking or not.
+    {"aseprite", TPictureFormat::Aseprite, TProductKind::Animation, "Aseprite file", "",
+     "an Aseprite file to edit, in the animation's own 256 colours, a cel a frame on one layer", "animation",
+     ".aseprite", "image/x-aseprite", true, true},
 };
 const TFormatInfo& FormatInfo(TPictureFormat format);
 // A sheet is a PNG picture with its atlas, in the format of the engine
@@ -155,6 +161,29 @@ inline constexpr TAtlasInfo Atlases[] = {
      "libGDX's text atlas, which Spine's runtimes read too", ".atlas", "text/plain", false, TSheetsInAtlas::All},
 };
 const TAtlasInfo& AtlasInfo(TAtlasFormat format);
+
+// A palette of the animation's 256 colours beside its pictures, in the
+// format of the paint program that takes it.
+enum class TPaletteFormat { Gpl, Act, Pal, Hex };
+struct TPaletteInfo {
+    const char* Name;  // as --palette and the module take it
+    TPaletteFormat Format;
+    const char* Title;  // as a person reads it: the format and who reads it
+    const char* Extension;
+    const char* Mime;
+};
+inline constexpr TPaletteInfo Palettes[] = {
+    {"gpl", TPaletteFormat::Gpl, "GIMP palette (GIMP, Inkscape, Krita, Aseprite)", ".gpl", "text/plain"},
+    {"act", TPaletteFormat::Act, "Adobe colour table (Photoshop)", ".act", "application/octet-stream"},
+    {"pal", TPaletteFormat::Pal, "JASC palette (Paint Shop Pro, Aseprite)", ".pal", "text/plain"},
+    {"hex", TPaletteFormat::Hex, "hex list (Lospec)", ".hex", "text/plain"},
+};
+const TPaletteInfo& PaletteInfo(TPaletteFormat format);
+// A list of the palettes' names, "gpl,act", as their formats, each once, in
+// the table's order; EUsage, naming the word, for one it does not know.
+std::vector<TPaletteFormat> CheckedPalettes(const std::string& list);
+// A palette's name where none is given, or its file's cannot be one.
+constexpr const char* DefaultPaletteName = "palette";
 
 // How a sheet's frames are placed.
 enum class TSheetArrangement { Packed, Grid, Strip };
@@ -203,6 +232,7 @@ struct TProduct {
     std::uint32_t Columns = ColumnsRange.Default;  // of a grid
     std::uint32_t MaxSize = MaxSizeRange.Default;  // of a sheet's sides
     std::uint32_t Scale = ScaleRange.Default;      // of every picture but the window's bitmaps
+    std::vector<TPaletteFormat> Palettes;          // beside the pictures, each once, in the table's order
 };
 
 // Each file's header and frames listed instead of any picture (--list):

@@ -112,12 +112,12 @@ void MakeInMemory(const std::uint8_t* data, std::size_t size, const TRequest& re
     ExtractBam(input, entry, sink, options);
 }
 
-// The GIF from the bytes in memory, scaled by their length: true when it was
-// made, and then whole.
-bool GifMade(const std::uint8_t* data, std::size_t size)
+// The GIF or the Aseprite file from the bytes in memory, chosen and scaled
+// by their length: true when it was made, and then whole.
+bool AnimationMade(const std::uint8_t* data, std::size_t size)
 {
     TRequest request;
-    request.Format = "gif";
+    request.Format = size % 2 == 0 ? "gif" : "aseprite";
     request.Transparent = true;
     request.Scale = static_cast<double>(1 + size % 3);
     TMemorySink sink;
@@ -135,11 +135,17 @@ bool GifMade(const std::uint8_t* data, std::size_t size)
         Require(false, "no fault of the program's own");
         return false;
     } catch (const Exception&) {
-        return false;  // scaled beyond a GIF's sides
+        return false;  // scaled beyond the format's sides
     }
-    const std::vector<std::uint8_t>& gif = sink.Pictures().front().second;
-    Require(gif.size() > 6 + 7 + 768 && std::string(gif.begin(), gif.begin() + 6) == "GIF89a" && gif.back() == 0x3B,
-            "a whole GIF");
+    const std::vector<std::uint8_t>& made = sink.Pictures().front().second;
+    if (request.Format == "gif")
+        Require(made.size() > 6 + 7 + 768 && std::string(made.begin(), made.begin() + 6) == "GIF89a" &&
+                    made.back() == 0x3B,
+                "a whole GIF");
+    else
+        Require(made.size() > 128 && LittleEndian32(made.data()) == made.size() &&
+                    LittleEndian16(made.data() + 4) == 0xA5E0,
+                "a whole Aseprite file, its size in its header");
     return true;
 }
 
@@ -180,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long png = PngOutcome(input, WorkDirectory() / "png");
     // Canvases of a million pixels at most keep the fuzzer quick and within its memory.
     const std::uint64_t canvas = CanvasPixels(data, size);
-    if (canvas > 0 && canvas <= 1'000'000 && GifMade(data, size))
+    if (canvas > 0 && canvas <= 1'000'000 && AnimationMade(data, size))
         Require(png >= 0, "an animation made only when every frame decodes");
     if (canvas > 0 && canvas * LittleEndian16(data + 8) <= 4'000'000) CheckSheet(data, size, png);
     try {

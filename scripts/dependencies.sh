@@ -17,7 +17,7 @@ install_packages() {
 }
 
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config qt6-base-dev libcli11-dev nlohmann-json3-dev libspng-dev zlib1g-dev)
-TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3 python3-pil time unzip godot3)
+TEST_PACKAGES=(libgtest-dev xvfb xdotool file python3 python3-pil time unzip godot3 gimp)
 LINT_PACKAGES=(clang-format clang-tidy clang git shellcheck)
 
 # The npm packages that DIR/package-lock.json pins, and npm itself when

@@ -136,7 +136,9 @@ TInputFile PlaceOf(const nlohmann::json& asked, TProductKind kind)
 {
     TInputFile entry;
     entry.folder = asked.value("folder", "");
-    entry.picture = asked.value("name", kind == TProductKind::Sheet ? DefaultSheetName : DefaultAnimationName);
+    entry.picture = asked.value("name", kind == TProductKind::Sheet       ? DefaultSheetName
+                                        : kind == TProductKind::Animation ? DefaultAnimationName
+                                                                          : DefaultPaletteName);
     entry.sheetDash = asked.value("dash", entry.sheetDash);
     if (!entry.folder.empty()) CheckName(entry.folder, "folder");
     if (asked.contains("name")) CheckName(entry.picture, "name");
@@ -213,6 +215,35 @@ EMSCRIPTEN_KEEPALIVE const char* TirvaneMake(const char* request)
         told["pictures"] = TJson::array();
         return Answer(told);
     }
+}
+
+// request: {"format": one palette's name, "name"}. Answers {"pictures":
+// [{"name": NAME and the format's extension, "at", "size"}], "error",
+// "meaning"}, or {"refused"}: the palette tirvane-cli --palette writes.
+EMSCRIPTEN_KEEPALIVE const char* TirvanePalette(const char* request)
+{
+    const nlohmann::json asked = nlohmann::json::parse(request);
+    TPaletteFormat format{};
+    std::string name = asked.value("name", DefaultPaletteName);
+    try {
+        const std::string word = asked.value("format", "");
+        const std::vector<TPaletteFormat> formats = CheckedPalettes(word);
+        if (formats.size() != 1 || word.find(',') != std::string::npos)
+            throw EUsage("format \"" + word + "\" names more than one palette");
+        format = formats.front();
+        CheckName(name, "name");
+    } catch (const EUsage& usage) {
+        return Answer({{"refused", usage.Message()}});
+    }
+    pictures = std::make_unique<TMemorySink>();
+    TJson answer = Answered(TJson::object(), [&] {
+        if (inputMissing) throw EOutOfMemory();
+        TCheckedFile file = TCheckedFile::OverBytes(input);
+        ExtractPalette(file, format, name, *pictures);
+        return TJson::object();
+    });
+    answer["pictures"] = PicturesAnswered();
+    return Answer(answer);
 }
 
 // As tirvane-cli --list --json says of one file, without its name; with

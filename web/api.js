@@ -30,9 +30,15 @@
 //     or "godot3" (NAME.tres) or "libgdx" (NAME.atlas), its text in atlas, and in json
 //     too when it is JSON; NAME may hold folders; see-through unless
 //     transparent is false, as tirvane-cli --sheet is unless --opaque
-//   tirvane.animate(bytes, {format: "gif" | "apng", transparent, fps, name, scale})
-//     -> {bytes, name: "NAME.gif" or "NAME.png", error, meaning}: one animated
-//     picture, as tirvane-cli -f gif or -f apng makes it; NAME may hold folders
+//   tirvane.animate(bytes, {format: "gif" | "apng" | "aseprite", transparent, fps, name, scale})
+//     -> {bytes, name: "NAME.gif", "NAME.png" or "NAME.aseprite", error, meaning}:
+//     one animated picture, as tirvane-cli -f gif, apng or aseprite makes it;
+//     NAME may hold folders; pictures, it and its palettes
+//   tirvane.palette(bytes, {format: "gpl" | "act" | "pal" | "hex", name})
+//     -> {bytes, name: "NAME.gpl", ..., error, meaning}: the file's 256 colours
+//     as tirvane-cli --palette writes them, named NAME ("palette" unless given);
+//     extract, sheet and animate take palettes too, as "gpl,act", and give
+//     them with their pictures
 //   tirvane.layout(paths, {kind: "frames" | "sheet" | "animation", atlas})
 //     -> {entries: [{path, folder, picture, dash}], error}: where tirvane-cli
 //     would write each file's pictures, its sheet or its animation, and the
@@ -163,6 +169,14 @@ async function createTirvane() {
             const request = checked(options, takes("animation"));
             return withInput(bytes, () => {
                 const {pictures, error, meaning} = answered(call("TirvaneMake", {kind: "animation", ...request}));
+                return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, pictures, error, meaning};
+            });
+        },
+
+        palette(bytes, options) {
+            const request = checked(options, takes("palette"));
+            return withInput(bytes, () => {
+                const {pictures, error, meaning} = answered(call("TirvanePalette", request));
                 return {bytes: pictures[0]?.bytes ?? null, name: pictures[0]?.name ?? null, error, meaning};
             });
         },

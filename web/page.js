@@ -102,8 +102,12 @@ function offerChoices() {
     const animations = products.formats.filter((f) => f.kind === "animation").map((f) => option(f.name, `${f.title}s`));
     $("#zip-format").replaceChildren(...frameChoices(), ...sheets, ...animations);
     $("#zip-format").value = DefaultZipChoice;
+    $("#zip-palette").replaceChildren(option("", "none"), ...paletteChoices());
     offerLayouts(document);
 }
+
+// A choice of each palette format, from the product table.
+const paletteChoices = () => products.palettes.map(({name, title}) => option(name, `${name}: ${title}`));
 
 // The sheet's layouts, the grid's columns and the scale, from the product
 // table; the columns asked for only with a grid.
@@ -248,6 +252,7 @@ function newCard() {
         $(".card-zip-format", cardPrototype).replaceChildren(...frameChoices());
         $(".atlas", cardPrototype).replaceChildren(...products.sheet.atlases.map((atlas) => option(atlas.name, atlas.title)));
         $(".animations", cardPrototype).replaceChildren(...animationButtons());
+        $(".palette-format", cardPrototype).replaceChildren(...paletteChoices());
         offerLayouts(cardPrototype);
     }
     const element = cardPrototype.cloneNode(true);
@@ -339,7 +344,7 @@ function fillCard(item) {
     if (item.inView) showPage(item);
     // A damaged file's frames before the damage can still be had; no sheet or animation of it.
     $(".downloads", card).hidden = !item.done;
-    $(".sheet", card).hidden = $(".animations", card).hidden = item.error !== null;
+    $(".sheet", card).hidden = $(".animations", card).hidden = $(".palette", card).hidden = item.error !== null;
     for (const button of card.querySelectorAll(".animate")) {
         const {title, extension} = formatNamed(button.dataset.format);
         button.setAttribute("aria-label", `Download ${title}: ${item.picture}${extension}`);
@@ -819,6 +824,15 @@ async function animate(button, item) {
     download(made.name, made.bytes, format.mime);
 }
 
+// The card's file's 256 colours in the palette format chosen beside the button.
+async function downloadPalette(button, item) {
+    const format = products.palettes.find(({name}) => name === $(".palette-format", item.element).value);
+    const made = await making(button, "palette", () => maker.ask("palette", {file: item.file, format: format.name}));
+    if (!made || cardFailed(item, made)) return;
+    cardProblem(item, null);
+    download(made.name, made.bytes, format.mime);
+}
+
 // What a ZIP holds, in one sentence: how many files are whole, and the
 // first that is not; all of those are listed in the report below the status.
 function zipSummary({pictures, files, failures}) {
@@ -851,6 +865,7 @@ async function downloadZip(button, items, name, card) {
     const files = items.map((item) => ({path: item.shownName, file: item.file}));
     const choices = card ? {choice: $(".card-zip-format", card.element).value, ...cardChoices(card)}
                          : {choice: $("#zip-format").value, transparent: $("#see-through").checked, fps: rate(),
+                            ...($("#zip-palette").value ? {palettes: $("#zip-palette").value} : {}),
                             canvas: $("#canvas").checked, ...layoutChoices($("#download-all-settings")),
                             ...scaleChoice($("#download-all-settings"))};
     if (button.getAttribute("aria-busy") !== "true") say("Making the ZIP…");
@@ -963,6 +978,7 @@ $("#cards").addEventListener("click", (event) => {
     if (event.target.matches(".make-sheet")) makeSheet(event.target, item);
     else if (event.target.matches(".card-zip")) downloadZip(event.target, [item], `${item.picture}.zip`, item);
     else if (event.target.matches(".animate")) animate(event.target, item);
+    else if (event.target.matches(".download-palette")) downloadPalette(event.target, item);
     else if (event.target.matches(".remove")) remove(item);
     else if (event.target.matches(".previous-page")) turnPage(item, -1);
     else if (event.target.matches(".next-page")) turnPage(item, 1);

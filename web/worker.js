@@ -56,12 +56,13 @@ function picturesOf(tirvane, bytes, entry, {sheet, animate, ...options}, choices
         return tirvane.sheet(bytes, {...choicesFor(tirvane, "sheet", choices), name: entry.picture ?? undefined,
                                      dash: entry.dash, ...options});
     }
-    if (!animate)
-        return tirvane.extract(bytes, {...choicesFor(tirvane, "frames", choices), folder: entry.folder, ...options});
+    if (!animate) {
+        return tirvane.extract(bytes, {...choicesFor(tirvane, "frames", choices), folder: entry.folder,
+                                       name: entry.picture ?? undefined, ...options});
+    }
     const made = tirvane.animate(bytes, {...choicesFor(tirvane, "animation", choices), name: entry.picture ?? undefined,
                                          ...options});
-    const pictures = made.error === null ? [{name: made.name, bytes: made.bytes}] : [];
-    return {pictures, error: made.error, meaning: made.meaning};
+    return {pictures: made.error === null ? made.pictures : [], error: made.error, meaning: made.meaning};
 }
 
 // A picture as the ZIP holds it: bitmaps deflated, which shrinks them well;
@@ -164,7 +165,11 @@ const requests = {
         const made = tirvane.sheet(await bytesOf(file), {...choicesFor(tirvane, "sheet", choices), name: picture});
         return {...made, picture};
     },
-    // One animated picture, as tirvane-cli -f gif or -f apng makes it.
+    // The file's 256 colours in a palette format, named after the file, as tirvane-cli --palette writes them.
+    palette: async (tirvane, {file, format}) => tirvane.palette(await bytesOf(file), {
+        format, name: pictureOf(tirvane, file) ?? tirvane.products.defaultPaletteName,
+    }),
+    // One animated picture, as tirvane-cli -f gif, apng or aseprite makes it.
     animate: async (tirvane, {file, ...choices}) =>
         tirvane.animate(await bytesOf(file), {...choicesFor(tirvane, "animation", choices), name: pictureOf(tirvane, file)}),
     // Where tirvane-cli would write each file's pictures for the ZIP's

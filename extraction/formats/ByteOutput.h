@@ -3,6 +3,9 @@
 // the picture nor the canvas it shows is ever whole in memory.
 #pragma once
 
+#include "Failures.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,6 +17,13 @@ class TByteOutput {
 public:
     virtual ~TByteOutput() = default;
     virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+    // Over bytes written before, at a position from its start: a header's
+    // field that only the end tells. A file and memory take it; no other
+    // output is given to a writer that needs it.
+    virtual void Overwrite(std::uint64_t /*position*/, std::span<const std::uint8_t> /*bytes*/)
+    {
+        throw EProgramFault("an output that cannot be written over was asked to be");
+    }
 };
 
 // Bytes appended to a string, as text.
@@ -29,14 +39,19 @@ private:
 // Bytes appended to a vector.
 class TVectorOutput : public TByteOutput {
 public:
-    explicit TVectorOutput(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    explicit TVectorOutput(std::vector<std::uint8_t>& bytes) : bytes_(bytes), start_(bytes.size()) {}
     void Write(std::span<const std::uint8_t> bytes) override
     {
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     }
+    void Overwrite(std::uint64_t position, std::span<const std::uint8_t> bytes) override
+    {
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(start_ + position));
+    }
 
 private:
     std::vector<std::uint8_t>& bytes_;
+    std::size_t start_;
 };
 
 // Bytes appended freely and handed on in pieces of about Piece bytes: few

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 inline std::uint16_t LittleEndian16(const std::uint8_t* bytes)
 {
@@ -35,3 +36,16 @@ public:
 private:
     std::uint8_t* next_;
 };
+
+// Appends numbers to growing bytes.
+inline void PutLittleEndian16(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline void PutLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    PutLittleEndian16(out, value & 0xFFFF);
+    PutLittleEndian16(out, value >> 16);
+}

@@ -312,6 +312,7 @@ TSpriteSheet::~TSpriteSheet() = default;
 
 std::size_t TSpriteSheet::Count() const { return state_->Book.Sheets.size(); }
 const TAtlas& TSpriteSheet::Atlas() const { return state_->Atlas; }
+TRgbPalette TSpriteSheet::Colours() const { return RgbPalette(state_->Palette); }
 bool TSpriteSheet::Stopped() const { return state_->Stopped; }
 
 std::optional<std::size_t> TSpriteSheet::WritePng(std::size_t k, TByteOutput& out)

@@ -43,6 +43,8 @@ public:
 
     std::size_t Count() const;
     const TAtlas& Atlas() const;
+    // The animation's colours, as its sheets' palettes hold them.
+    TRgbPalette Colours() const;
     // Draws sheet k and writes it as a PNG, indexed under the animation's
     // palette as each frame's PNG is; returns its size. Nothing when a stop
     // came first, or when frames found alike differ after all (their hashes

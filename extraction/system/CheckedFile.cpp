@@ -102,6 +102,17 @@ void TCheckedFile::Write(const void* source, std::size_t count)
     }
 }
 
+void TCheckedFile::WriteAt(std::int64_t position, const void* source, std::size_t count)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(source);
+    for (const std::uint8_t* const end = bytes + count; bytes < end;) {
+        const std::size_t put = FileServices::WriteAt(handle_, position, bytes, static_cast<std::size_t>(end - bytes));
+        if (put == 0) throw EInOutError(IoCode::DiskFull);
+        bytes += put;
+        position += static_cast<std::int64_t>(put);
+    }
+}
+
 void TCheckedFile::Close()
 {
     open_ = false;

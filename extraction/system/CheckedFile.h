@@ -45,6 +45,8 @@ public:
     void Consume(std::size_t count) { next_ += count; }
     // Stored in full, or code 101; straight to the file, without a copy.
     void Write(const void* source, std::size_t count);
+    // Over bytes written before, at a position; later writes still go at the end.
+    void WriteAt(std::int64_t position, const void* source, std::size_t count);
     void Close();
 
     std::int64_t Size() const;

@@ -25,6 +25,8 @@ THandle CreateNew(const std::string& path);
 // would be two.
 std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count);
 std::size_t Write(THandle handle, const void* buffer, std::size_t count);
+// At a position written before; the next Write still goes after the last.
+std::size_t WriteAt(THandle handle, std::int64_t position, const void* buffer, std::size_t count);
 
 std::int64_t Size(THandle handle);
 void Close(THandle handle);

@@ -103,6 +103,15 @@ std::size_t Write(THandle handle, const void* buffer, std::size_t count)
     }
 }
 
+std::size_t WriteAt(THandle handle, std::int64_t position, const void* buffer, std::size_t count)
+{
+    for (;;) {
+        const ssize_t put = ::pwrite(Fd(handle), buffer, count, static_cast<off_t>(position));
+        if (put >= 0) return static_cast<std::size_t>(put);
+        if (errno != EINTR) throw EInOutError(WindowsCode(errno));
+    }
+}
+
 std::int64_t Size(THandle handle)
 {
     struct stat status {};

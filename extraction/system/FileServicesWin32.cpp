@@ -101,6 +101,21 @@ std::size_t Write(THandle handle, const void* buffer, std::size_t count)
     return put;
 }
 
+std::size_t WriteAt(THandle handle, std::int64_t position, const void* buffer, std::size_t count)
+{
+    // A write at a position moves the file's pointer after it: it is put back.
+    LARGE_INTEGER here{};
+    if (!::SetFilePointerEx(Native(handle), LARGE_INTEGER{}, &here, FILE_CURRENT)) RaiseLastError();
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(position);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(position) >> 32);
+    DWORD put = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (!::WriteFile(Native(handle), buffer, asked, &put, &at)) RaiseLastError();
+    if (!::SetFilePointerEx(Native(handle), here, nullptr, FILE_BEGIN)) RaiseLastError();
+    return put;
+}
+
 std::int64_t Size(THandle handle)
 {
     LARGE_INTEGER size{};

@@ -124,11 +124,11 @@ check("a damaged file: its failure, and no picture or temporary file left",
       (1, "Versuch hinter dem Dateiende zu lesen.", []),
       (result.returncode, result.stderr.strip().split(": ")[-1], sorted(p.name for p in (work / "cut-out").glob("*"))))
 
-for args, sentence in ((["--fps", "10"], "--fps goes with --sheet or --format gif or apng"),
+for args, sentence in ((["--fps", "10"], "--fps goes with --sheet or --format gif, apng or aseprite"),
                        (["-f", "gif", "--fps", "51"], "--fps is a whole number from 1 to 50"),
-                       (["-f", "png", "--fps", "10"], "--fps goes with --sheet or --format gif or apng"),
+                       (["-f", "png", "--fps", "10"], "--fps goes with --sheet or --format gif, apng or aseprite"),
                        (["-f", "apng", "--sheet"], "--sheet is a PNG picture: it goes with --format png or none"),
-                       (["--list", "--fps", "5"], "--fps goes with --sheet or --format gif or apng")):
+                       (["--list", "--fps", "5"], "--fps goes with --sheet or --format gif, apng or aseprite")):
     result = run(*args, "-o", work / "usage", fixtures["still"])
     check(f"usage error {' '.join(args)}", (2, f"tirvane-cli: {sentence}"),
           (result.returncode, result.stderr.splitlines()[0]))
@@ -155,7 +155,7 @@ hostile = {"a canvas of 23000 x 23000": bam.lines(23000),
 for what, made in {} if sanitized else hostile.items():
     path = work / "hostile.bam"
     path.write_bytes(made)
-    for form in ("gif", "apng"):
+    for form in ("gif", "apng", "aseprite"):
         status, err, peak = measured("-q", "-f", form, "-t", "-o", work / "hostile", path)
         print(f"  {what}, {form}: {peak:.1f} MiB at the peak")
         check(f"{what} ({len(made) // 1024} KB), -f {form} -t: made within 64 MiB", (0, "", True),
@@ -173,7 +173,7 @@ for side, said in ((26754, ""), (26755, "Fehler bei Bereichsprüfung.")):
 # the message is the program's own: two frames of 8000 x 8000 need hundreds
 # of MiB, and the limits fall before, between and after what each needs.
 (work / "large.bam").write_bytes(bam.alternating(2, 8000, 8000, painted=1, gap=255))
-for form in () if sanitized else ("png", "gif", "apng"):
+for form in () if sanitized else ("png", "gif", "apng", "aseprite"):
     outcomes = set()
     for mebibytes in (64, 128, 256, 320, 384, 448, 512, 2048):
         status, err, _ = measured("-q", "-f", form, "-t", "-o", work / "large", work / "large.bam",

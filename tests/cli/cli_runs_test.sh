@@ -153,7 +153,7 @@ check "SIGTERM: 143, one line on stderr true to the disk, nothing on stdout, not
 python3 "$tests/lib/bam.py" alternating long.bam 3000 400 400 || exit 1
 at_work="[ -n \"\$(find out -name '*.part' 2>/dev/null)\" ]"
 animations=""
-for form in gif apng; do
+for form in gif apng aseprite; do
     for _ in {1..4}; do
         rm -rf out
         "$tests/lib/interrupt_at_work.py" --signal TERM 1 "$at_work" "$cli" -f "$form" -t -o out long.bam \
@@ -164,6 +164,6 @@ for form in gif apng; do
     animations+="$status $(find out -mindepth 1 | wc -l) $(<stderr);"
 done
 said="interrupted: 0 of 1 files extracted: 0 animations written to $work/out"
-check "an animation interrupted, GIF and animated PNG: 143, nothing left, the line that says so" \
-    "143 0 $said;143 0 $said;" "$animations"
+check "an animation interrupted, GIF, animated PNG and Aseprite file: 143, nothing left, the line that says so" \
+    "143 0 $said;143 0 $said;143 0 $said;" "$animations"
 finish

@@ -92,7 +92,7 @@ completed() {  # completed WORD...: what the completion offers for the last word
         _ tirvane-cli "$@")
 }
 mkdir -p "$work/completing/sub" && : >"$work/completing/walk.BAM" && : >"$work/completing/notes.txt"
-check "completion: the formats" "bmp png gif apng" "$(completed -f '')"
+check "completion: the formats" "bmp png gif apng aseprite" "$(completed -f '')"
 check "completion: the atlases" "aseprite" "$(completed --sheet --atlas a)"
 check "completion: an option" "--sheet" "$(completed --she)"
 check "completion: animation files and folders" "completing/walk.BAM completing/sub" "$(completed completing/)"
@@ -128,7 +128,7 @@ check "a lone file named like an option: the hint" \
 check "a file named like an option, after --" "0: $frames" "$?: $(ls "$work/dashed" | wc -l)"
 
 run -t -o "$work/dir" "$work/ball.bam"
-check "--transparent without png: status" "2: tirvane-cli: --transparent goes with --format png, gif or apng, or --sheet" \
+check "--transparent without png: status" "2: tirvane-cli: --transparent goes with --format png, gif, apng or aseprite, or --sheet" \
     "$status: $(head -n 1 <<<"$err")"
 
 # Sheets within 64 a side: each of them counted.

@@ -57,5 +57,7 @@ done <<'CASES'
 -f gif --scale 9
 --scale 2 --scale 2
 --frobnicate
+--palette gpl,png
+--list --palette gpl
 CASES
 finish

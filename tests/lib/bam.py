@@ -4,6 +4,7 @@ of coded pixels, so that a small file holds a long or large animation.
 
     python3 bam.py alternating FILE COUNT WIDTH HEIGHT [PAINTED GAP]  -- two frames taking turns
     python3 bam.py lines FILE SIDE                                   -- SIDE x 1 and 1 x SIDE
+    python3 bam.py steps MAKEBAM FOLDER                              -- STEPS, made into FOLDER/steps.bam
 
 and, for the tests, STEPS: frames of odd and even size differences, made by
 tirvane-makebam.
@@ -77,6 +78,10 @@ def lines(side):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "steps":
+        from pathlib import Path
+        steps(sys.argv[2], Path(sys.argv[3]))
+        sys.exit(0)
     kind, path, *numbers = sys.argv[1:]
     made = alternating(*map(int, numbers)) if kind == "alternating" else lines(*map(int, numbers))
     with open(path, "wb") as file:

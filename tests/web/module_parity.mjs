@@ -110,17 +110,27 @@ function compareSheet(tirvane, file, bytes) {
     }
 }
 
-// The GIF and the animated PNG byte for byte; a small one scaled too.
+// The GIF, the animated PNG and the Aseprite file byte for byte; small ones
+// scaled too; each palette byte for byte.
 function compareAnimations(tirvane, file, bytes) {
     const name = basename(file).replace(/\.[^.]*$/, "");
-    const scaled = smallCanvases(tirvane, bytes, 2) ? [["gif", "gif", 2]] : [];
-    for (const [format, extension, scale] of [["gif", "gif", 1], ["apng", "png", 1], ...scaled]) {
+    const scaled = smallCanvases(tirvane, bytes, 2) ? [["gif", "gif", 2], ["aseprite", "aseprite", 3]] : [];
+    for (const [format, extension, scale] of [["gif", "gif", 1], ["apng", "png", 1], ["aseprite", "aseprite", 1],
+                                              ...scaled]) {
         const web = tirvane.animate(bytes, {format, transparent: true, fps: 7, name, scale});
         const cli = native(file, "-f", format, "-t", "--fps", "7", "--scale", String(scale));
         if (web.error !== cli.error) differ(file, `${format} message ${web.error} against ${cli.error}`);
         const theirs = cli.files[`${name}.${extension}`];
         if (web.error === null && (web.name !== `${name}.${extension}` || !theirs)) differ(file, `${format} missing`);
         else if (web.error === null && !same(web.bytes, theirs)) differ(file, `the ${format} differs`);
+    }
+    // A palette goes with a file's pictures, which a damaged file does not
+    // give whole; the module's own call reads the colours alone.
+    const cli = native(file, "--palette", tirvane.products.palettes.map((palette) => palette.name).join(","));
+    for (const {name: format, extension} of cli.error === null ? tirvane.products.palettes : []) {
+        const web = tirvane.palette(bytes, {format, name});
+        if (web.error !== null || !same(web.bytes, cli.files[`${name}${extension}`] ?? []))
+            differ(file, `the ${format} palette differs`);
     }
 }
 
@@ -235,8 +245,8 @@ function checkArguments(tirvane, sample) {
         [() => tirvane.sheet(bytes, {name: "C:walk"}),
          'RangeError: name "C:walk" is not a relative path of usable names'],
         [() => tirvane.extract(bytes, {format: "gif"}),
-         "RangeError: extract makes the formats bmp and png; animate makes gif and apng"],
-        [() => tirvane.animate(bytes, {format: "png"}), "RangeError: animate makes the formats gif and apng"],
+         "RangeError: extract makes the formats bmp and png; animate makes gif, apng and aseprite"],
+        [() => tirvane.animate(bytes, {format: "png"}), "RangeError: animate makes the formats gif, apng and aseprite"],
         [() => tirvane.animate(bytes, {fps: "10"}), "TypeError: fps must be a number"],
         [() => tirvane.layout("walk.bam"), "TypeError: paths must be an array of strings"],
         [() => tirvane.layout([1]), "TypeError: paths must be an array of strings"],

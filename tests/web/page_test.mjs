@@ -213,11 +213,19 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("a card's animation buttons are the product table's animated formats",
           animated.map(({name, title}) => `${name}: Download ${title}`),
           await page.$$eval(".card .animate", (buttons) => buttons.map((b) => `${b.dataset.format}: ${b.textContent}`)));
-    const animations = await downloadsOf(["ball.gif", "ball.png"], async () => {
+    const animations = await downloadsOf(["ball.gif", "ball.png", "ball.aseprite"], async () => {
         for (const button of await page.$$(".card .animate")) await button.click();
     });
     check("the card's GIF at the card's rate: tirvane-cli -f gif -t --fps 12's bytes", true,
           Buffer.compare(animations["ball.gif"], cliWrites([ball], "-f", "gif", "-t", "--fps", "12").files["ball.gif"]) === 0);
+    check("the card's Aseprite file: tirvane-cli -f aseprite --fps 12's bytes", true,
+          Buffer.compare(animations["ball.aseprite"], cliWrites([ball], "-f", "aseprite", "--fps", "12").files["ball.aseprite"]) === 0);
+    const palette = await downloadsOf(["ball.pal"], async () => {
+        await page.select(".card .palette-format", "pal");
+        await page.click(".card .download-palette");
+    });
+    check("the card's palette in the format chosen: tirvane-cli --palette pal's bytes", true,
+          Buffer.compare(palette["ball.pal"], cliWrites([ball], "--palette", "pal").files["ball.pal"]) === 0);
     const scaledGif = await downloadsOf(["ball.gif"], async () => {
         await typed(".card .scale", "2");
         await page.click(".card .animate[data-format='gif']");
@@ -351,6 +359,13 @@ await withPage(pathToFileURL(pageFile).href, async (page, errors) => {
     check("  as strips within 64 a side, several a file: as tirvane-cli --layout strip --max-size 64 makes them", true, Object.keys(strips).length ===
           Object.keys(stripZip).length && Object.keys(strips).every((n) => stripZip[n] && (n.endsWith(".png")
         ? pixels(stripZip[n]) === pixels(strips[n]) : Buffer.compare(stripZip[n], strips[n]) === 0)));
+    const edits = cliWrites([folder], "-f", "aseprite", "-t", "--palette", "hex").files;
+    await page.select("#zip-palette", "hex");
+    const editZip = await downloadZip(page, "aseprite");
+    await page.select("#zip-palette", "");
+    check("  Aseprite files with their palettes: byte for byte tirvane-cli -f aseprite --palette hex's",
+          [Object.keys(edits).sort(), true],
+          [Object.keys(editZip).sort(), Object.keys(edits).every((n) => Buffer.compare(editZip[n], edits[n]) === 0)]);
     const scaledBitmaps = cliWrites([folder], "--scale", "2").files;
     await page.type("#scale", "2");
     const scaledZip = await downloadZip(page, "bmp");

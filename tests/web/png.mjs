@@ -1,6 +1,17 @@
 // What a PNG file shows, pixel by pixel, for comparing encoders: indexed
 // 8-bit pictures, as tirvane writes them, decoded to RGBA.
 export function decodeIndexedPng(bytes, unzlib) {
+    const {width, height, indices, palette, alpha} = decodeIndices(bytes, unzlib);
+    const rgba = new Uint8Array(width * height * 4);
+    indices.forEach((index, i) => {
+        rgba.set(palette.subarray(3 * index, 3 * index + 3), 4 * i);
+        rgba[4 * i + 3] = index < alpha.length ? alpha[index] : 255;
+    });
+    return {width, height, rgba};
+}
+
+// The same picture as its palette's indices, one a pixel, with its PLTE and tRNS.
+export function decodeIndices(bytes, unzlib) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     let width = 0, height = 0, palette = new Uint8Array(0), alpha = new Uint8Array(0);
     const data = [];
@@ -20,14 +31,8 @@ export function decodeIndexedPng(bytes, unzlib) {
     }
     const joined = new Uint8Array(data.reduce((sum, part) => sum + part.length, 0));
     data.reduce((offset, part) => (joined.set(part, offset), offset + part.length), 0);
-    const rows = unzlib(joined);
-    const indices = unfilter(rows, width, height);
-    const rgba = new Uint8Array(width * height * 4);
-    indices.forEach((index, i) => {
-        rgba.set(palette.subarray(3 * index, 3 * index + 3), 4 * i);
-        rgba[4 * i + 3] = index < alpha.length ? alpha[index] : 255;
-    });
-    return {width, height, rgba};
+    const indices = unfilter(unzlib(joined), width, height);
+    return {width, height, indices, palette, alpha};
 }
 
 // One byte a pixel: each filter's neighbour to the left is the byte before.
