@@ -418,6 +418,39 @@ void MeasureAnimationCosts(const std::string& cli, const fs::path& work)
     }
 }
 
+// Frames to edit: the Aseprite file against the animated PNG, which it is
+// most like (both deflate what they hold); its memory on a long animation;
+// and every palette beside the PNG frames, against the frames alone.
+void MeasureEditables(const std::string& cli, const fs::path& work)
+{
+    std::printf("\nAseprite files: -f aseprite against -f apng -t (ratio, goal 1.3 at most), peak memory; palettes:\n"
+                "-f png -t --palette gpl,act,pal,hex against -f png -t.\n");
+    std::printf("%-12s %9s %9s %6s %9s %9s %10s %6s\n", "file", "apng ms", "ase ms", "ratio", "ase MiB", "png ms",
+                "+pal ms", "ratio");
+    const fs::path out = work / "editables";
+    const auto made = [&](const std::string& input, std::vector<std::string> product) {
+        std::vector<std::string> command = {cli, "-q", "-o", out.string()};
+        command.insert(command.end(), product.begin(), product.end());
+        command.push_back(input);
+        return command;
+    };
+    const std::string turns = (work / "turns.bam").string();
+    for (const char* name : {"typical", "large", "turns"}) {
+        const std::string input = name == std::string("turns") ? turns : (work / (std::string(name) + ".bam")).string();
+        const int runs = input == turns ? 1 : 5;
+        const auto apng = made(input, {"-f", "apng", "-t"}), aseprite = made(input, {"-f", "aseprite"});
+        const auto png = made(input, {"-f", "png", "-t"}),
+                   palettes = made(input, {"-f", "png", "-t", "--palette", "gpl,act,pal,hex"});
+        const double apngSeconds = BestRunSeconds(apng, out, runs),
+                     asepriteSeconds = BestRunSeconds(aseprite, out, runs);
+        const double pngSeconds = BestRunSeconds(png, out, runs), paletteSeconds = BestRunSeconds(palettes, out, runs);
+        std::printf("%-12s %9.1f %9.1f %6.2f %9.1f %9.1f %10.1f %6.2f\n", name, apngSeconds * 1e3,
+                    asepriteSeconds * 1e3, asepriteSeconds / apngSeconds, PeakMiB(aseprite, work), pngSeconds * 1e3,
+                    paletteSeconds * 1e3, paletteSeconds / pngSeconds);
+        fs::remove_all(out);
+    }
+}
+
 // Each product scaled 4 times against unscaled: it writes 16 times the
 // pixels, so at most 16 times the time; and the peak memory of scaled GIFs,
 // which grows by a row of the picture, not by the picture.
@@ -709,6 +742,7 @@ int main(int argc, char** argv)
         MeasureManySheets(cli, work);
         MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
+        MeasureEditables(cli, work);
         MeasureScale(cli, work);
         MeasureCollection(cli, work);
     }

@@ -38,8 +38,7 @@ void PutString(std::vector<std::uint8_t>& out, const std::string& text)
 
 bool Alike(const TCanvasFrame& a, const TCanvasFrame& b)
 {
-    return a.Place == b.Place &&
-           std::memcmp(a.Indices, b.Indices, std::size_t{a.Place.Width} * a.Place.Height) == 0;
+    return a.Place == b.Place && std::memcmp(a.Indices, b.Indices, std::size_t{a.Place.Width} * a.Place.Height) == 0;
 }
 
 }
