@@ -5,6 +5,7 @@
 # Usage: wine-prefix.sh make|remove PROCESSOR   (WINEPREFIX names the prefix)
 set -u
 action=$1 processor=$2
+source "$(dirname "$0")/wine-environment.sh"
 export WINEDEBUG=-all
 # No offers to download the .NET and HTML engines, which nothing here needs.
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -1,5 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # the lists are the sourcing scripts'
 # Sourced by the scripts: installs the Debian packages a step needs, when missing.
+source "$(dirname "${BASH_SOURCE[0]}")/../cmake/wine-environment.sh"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
