@@ -15,9 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -208,14 +206,6 @@ std::string WordsOf(const TRows& rows)
     return "-W '" + words + "'";
 }
 
-// The whole number a user wrote in decimal digits, or NaN for any other
-// text ("0x2", "2.0", "1e1"), which its option then refuses.
-double Number(const std::string& text)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nan("");
-    return std::strtod(text.c_str(), nullptr);
-}
-
 // -j: at least one file at a time, and no more threads than a system gives readily.
 constexpr TRange JobsRange{1, 1024, 1};
 
@@ -360,18 +350,18 @@ struct TParser {
     // Made absolute so that every directory on it can be created.
     TSettings Settings(bool stderrIsTerminal)
     {
-        if (padding) request.Padding = Number(*padding);
-        if (fps) request.Fps = Number(*fps);
-        if (extrude) request.Extrude = Number(*extrude);
-        if (columns) request.Columns = Number(*columns);
-        if (maxSize) request.MaxSize = Number(*maxSize);
-        if (scale) request.Scale = Number(*scale);
+        if (padding) request.Padding = DecimalNumber(*padding);
+        if (fps) request.Fps = DecimalNumber(*fps);
+        if (extrude) request.Extrude = DecimalNumber(*extrude);
+        if (columns) request.Columns = DecimalNumber(*columns);
+        if (maxSize) request.MaxSize = DecimalNumber(*maxSize);
+        if (scale) request.Scale = DecimalNumber(*scale);
         const std::variant<TProduct, TListing> run = CheckedRun(request);
         if (const auto* listing = std::get_if<TListing>(&run))
             settings.listing = *listing;
         else
             settings.product = std::get<TProduct>(run);
-        if (jobs) settings.jobs = CheckedWhole(Number(*jobs), JobsRange, "--jobs");
+        if (jobs) settings.jobs = CheckedWhole(DecimalNumber(*jobs), JobsRange, "--jobs");
         settings.outputDirectory = outputDirectory.empty() ? OutputDirectory() : AbsoluteFolder(outputDirectory);
         settings.stderrIsTerminal = stderrIsTerminal;
         return settings;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -135,6 +136,12 @@ TProduct CheckedProduct(const TRequest& request)
 {
     if (request.Listing) throw EProgramFault("a listing asked where pictures are made");
     return std::get<TProduct>(CheckedRun(request));
+}
+
+double DecimalNumber(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nan("");
+    return std::strtod(text.c_str(), nullptr);
 }
 
 std::uint32_t CheckedWhole(double value, const TRange& range, const char* option)

@@ -248,6 +248,9 @@ std::variant<TProduct, TListing> CheckedRun(const TRequest& request);
 // module make them.
 TProduct CheckedProduct(const TRequest& request);
 
+// The whole number a user wrote in decimal digits, or NaN for any other
+// text ("0x2", "2.0", "1e1"), which its option then refuses.
+double DecimalNumber(const std::string& text);
 // A whole number in the range, or EUsage in the core's words naming the
 // option: "--padding is a whole number from 0 to 1024". NaN is none.
 std::uint32_t CheckedWhole(double value, const TRange& range, const char* option);

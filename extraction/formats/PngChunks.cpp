@@ -60,18 +60,35 @@ void PutChunk(TBufferedOutput& out, std::string_view type, std::span<const std::
     PutBigEndian32(out.Bytes(), Crc32(Crc32(Crc32(0, typeBytes), prefix), data));
 }
 
-void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,
-                  const std::vector<TRgb>& colours, bool transparentIndex0)
+namespace {
+
+enum class TColourType : std::uint8_t { Indexed = 3, Rgba = 6 };
+
+void PutSignatureAndHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height, TColourType type)
 {
     out.insert(out.end(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
     std::vector<std::uint8_t> header;
     PutBigEndian32(header, width);
     PutBigEndian32(header, height);
-    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no filter choice, no interlace
+    // 8 bits a sample, deflate, no filter choice, no interlace
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(type), 0, 0, 0});
     PutChunk(out, "IHDR", header);
+}
+
+}
+
+void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,
+                  const std::vector<TRgb>& colours, bool transparentIndex0)
+{
+    PutSignatureAndHeader(out, width, height, TColourType::Indexed);
     std::vector<std::uint8_t> entries;
     for (const auto& colour : colours) entries.insert(entries.end(), colour.begin(), colour.end());
     PutChunk(out, "PLTE", entries);
     const std::uint8_t seeThrough[] = {0};  // index 0 alone; the entries after it stay opaque
     if (transparentIndex0) PutChunk(out, "tRNS", seeThrough);
+}
+
+void PutRgbaPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height)
+{
+    PutSignatureAndHeader(out, width, height, TColourType::Rgba);
 }

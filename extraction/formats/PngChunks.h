@@ -23,3 +23,5 @@ void PutChunk(TBufferedOutput& out, std::string_view type, std::span<const std::
 // see-through, tRNS: what a still and an animated PNG begin with.
 void PutPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height,
                   const std::vector<TRgb>& colours, bool transparentIndex0);
+// The signature and IHDR of an 8-bit RGBA picture.
+void PutRgbaPngHeader(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height);

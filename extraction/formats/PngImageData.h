@@ -1,4 +1,4 @@
-// A PNG's image data: the rows of an indexed picture filtered, deflated and
+// A PNG's image data: the rows of a picture filtered, deflated and
 // framed as IDAT chunks (or an animated PNG's fdAT), as the rows are made.
 #pragma once
 
@@ -10,15 +10,15 @@
 #include <span>
 #include <vector>
 
-// The rows of an indexed picture as PNG's image data takes them, each behind
-// its filter byte, 0: no filter, made a row at a time into a deflate stream
-// and handed over in pieces of about TBufferedOutput::Piece bytes, gathered
-// in `rows`: row(y, to) writes row y's `width` indices. Finishes the stream.
+// The rows of a picture as PNG's image data takes them, each behind its
+// filter byte, 0: no filter, made a row at a time into a deflate stream and
+// handed over in pieces of about TBufferedOutput::Piece bytes, gathered in
+// `rows`: row(y, to) writes row y's `rowBytes` bytes. Finishes the stream.
 template <class TRow>
-void DeflateScanlines(TDeflateStream& deflate, std::uint32_t width, std::uint32_t height, TRow row,
+void DeflateScanlines(TDeflateStream& deflate, std::size_t rowBytes, std::uint32_t height, TRow row,
                       std::vector<std::uint8_t>& rows)
 {
-    const std::size_t line = std::size_t{width} + 1;
+    const std::size_t line = rowBytes + 1;
     rows.clear();
     for (std::uint32_t y = 0; y < height; ++y) {
         rows.resize(rows.size() + line);

@@ -1,5 +1,5 @@
-// The one PNG writer, on every platform: an 8-bit indexed picture as PNG's
-// chunks, its rows filtered and deflated as they are made (PngImageData.h)
+// The one PNG writer, on every platform: an 8-bit indexed or RGBA picture
+// as PNG's chunks, its rows filtered and deflated as they are made (PngImageData.h)
 // and written into the output as the compressed pieces come, so that
 // neither the picture's rows nor its compressed bytes are ever whole in
 // memory. The same picture gives the same bytes wherever it is written.
@@ -11,6 +11,7 @@
 #include "Scaling.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // An 8-bit indexed picture.
@@ -31,6 +32,13 @@ struct TIndexedPicture {
     }
 };
 
+// An 8-bit RGBA picture, its rows made as they are written.
+struct TRgbaPicture {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::function<const std::uint8_t*(std::uint32_t y)> Row;  // Width pixels of red, green, blue and alpha
+};
+
 // Writes picture after picture, keeping its memory for the next: the rows
 // waiting for deflate, a chunk's compressed data and the deflate's own.
 class TPngWriter {
@@ -38,11 +46,16 @@ public:
     // The whole file into `out`; returns its size. Raises EOutOfMemory when
     // it cannot get its memory.
     std::uint64_t Write(const TIndexedPicture& picture, TByteOutput& out);
+    std::uint64_t Write(const TRgbaPicture& picture, TByteOutput& out);
 
 private:
+    template <class TPutHeader, class TRow>
+    std::uint64_t Write(TByteOutput& out, TPutHeader putHeader, std::size_t rowBytes, std::uint32_t height, TRow row);
+
     TDeflateStream deflate_;
     std::vector<std::uint8_t> rows_, data_;
 };
 
 // One picture, by a writer of its own.
 std::uint64_t WritePng(const TIndexedPicture& picture, TByteOutput& out);
+std::uint64_t WritePng(const TRgbaPicture& picture, TByteOutput& out);

@@ -22,6 +22,11 @@ TCheckedFile TCheckedFile::OpenForReading(const std::string& path)
 
 TCheckedFile TCheckedFile::CreateNew(const std::string& path) { return TCheckedFile(FileServices::CreateNew(path)); }
 
+TCheckedFile TCheckedFile::OpenToWrite(const std::string& path)
+{
+    return TCheckedFile(FileServices::OpenToWrite(path));
+}
+
 TCheckedFile TCheckedFile::OverBytes(std::span<const std::uint8_t> bytes)
 {
     TCheckedFile file(-1, bytes);

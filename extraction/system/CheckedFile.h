@@ -16,6 +16,8 @@ public:
     static TCheckedFile OpenForReading(const std::string& path);
     // Never a file that exists: code 80 when the name is taken.
     static TCheckedFile CreateNew(const std::string& path);
+    // A file that exists, written from its start over what it holds.
+    static TCheckedFile OpenToWrite(const std::string& path);
     // Read in place: the bytes must outlive it.
     static TCheckedFile OverBytes(std::span<const std::uint8_t> bytes);
 

@@ -18,6 +18,8 @@ THandle OpenExisting(const std::string& path);
 // Made here and now, or code 80 when the name is taken: a file that exists
 // is never emptied.
 THandle CreateNew(const std::string& path);
+// A file that exists, for writing from its start; nothing of it is emptied.
+THandle OpenToWrite(const std::string& path);
 
 // Return how many bytes moved; fewer than asked only at the end of the file
 // (reading) or when the medium took no more (writing). A read names its

@@ -85,6 +85,8 @@ THandle OpenExisting(const std::string& path)
 // Writing, a directory fails by itself with EISDIR.
 THandle CreateNew(const std::string& path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL); }
 
+THandle OpenToWrite(const std::string& path) { return Open(path, O_WRONLY); }
+
 std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count)
 {
     for (;;) {

@@ -76,6 +76,8 @@ THandle OpenExisting(const std::string& path) { return Open(path, GENERIC_READ, 
 
 THandle CreateNew(const std::string& path) { return Open(path, GENERIC_WRITE, CREATE_NEW); }
 
+THandle OpenToWrite(const std::string& path) { return Open(path, GENERIC_WRITE, OPEN_EXISTING); }
+
 std::size_t ReadAt(THandle handle, std::int64_t position, void* buffer, std::size_t count)
 {
     OVERLAPPED at{};
