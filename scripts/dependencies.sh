@@ -69,8 +69,10 @@ prepare_32bit_wine() {
     # Registered before Wine comes, so that the i386 packages' own set-up runs too.
     install_packages wine64 wine32:i386 || refused "wine32:i386 did not install" || return 1
 }
-# To make the packages, and to check them.
-PACKAGE_PACKAGES=(dpkg-dev wixl msitools lintian desktop-file-utils man-db file)
+# To make the packages, and to check them: the desktop's own MIME database,
+# GNOME's thumbnail factory (its sandbox) and tumbler on a D-Bus of their own.
+PACKAGE_PACKAGES=(dpkg-dev wixl msitools lintian desktop-file-utils man-db file shared-mime-info libglib2.0-bin
+    gir1.2-gnomedesktop-3.0 bubblewrap python3-gi tumbler dbus-daemon)
 
 # A Wine prefix as every Windows test starts from, made once into TEMPLATE
 # (minutes: Wine sets up its 32-bit side on the emulated processor too) for
