@@ -451,6 +451,26 @@ void MeasureEditables(const std::string& cli, const fs::path& work)
     }
 }
 
+// A file manager's thumbnail (the large one, 256) against extracting every
+// frame: it decodes one frame, so it should cost a small, fixed part of it.
+void MeasureThumbnails(const std::string& cli, const fs::path& work)
+{
+    const std::string thumbnailer = (fs::path(cli).parent_path() / "tirvane-thumbnailer").string();
+    std::printf("\nThumbnails: tirvane-thumbnailer -s 256 against -f png -t, wall time and peak memory.\n");
+    std::printf("%-12s %9s %9s %9s %9s %12s\n", "file", "png ms", "thumb ms", "ratio", "png MiB", "thumb MiB");
+    const fs::path out = work / "thumbnails", thumbnail = work / "thumbnail.png";
+    for (const char* name : {"large", "turns"}) {
+        const std::string input = (work / (std::string(name) + ".bam")).string();
+        const std::vector<std::string> png = {cli, "-q", "-f", "png", "-t", "-o", out.string(), input},
+                                       thumb = {thumbnailer, "-s", "256", input, thumbnail.string()};
+        const double pngSeconds = BestRunSeconds(png, out, 3), thumbSeconds = BestRunSeconds(thumb, thumbnail, 7);
+        std::printf("%-12s %9.1f %9.2f %9.4f %9.1f %12.1f\n", name, pngSeconds * 1e3, thumbSeconds * 1e3,
+                    thumbSeconds / pngSeconds, PeakMiB(png, work), PeakMiB(thumb, work));
+        fs::remove_all(out);
+        fs::remove(thumbnail);
+    }
+}
+
 // Each product scaled 4 times against unscaled: it writes 16 times the
 // pixels, so at most 16 times the time; and the peak memory of scaled GIFs,
 // which grows by a row of the picture, not by the picture.
@@ -743,6 +763,7 @@ int main(int argc, char** argv)
         MeasureAnimationCosts(cli, work);
         MeasureAnimations(cli, work);
         MeasureEditables(cli, work);
+        MeasureThumbnails(cli, work);
         MeasureScale(cli, work);
         MeasureCollection(cli, work);
     }
