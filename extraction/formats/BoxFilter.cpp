@@ -1,6 +1,7 @@
 #include "BoxFilter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -16,21 +17,26 @@ constexpr std::int64_t Half = std::int64_t{1} << (PrecisionBits - 1);
 TBoxFilter::TBoxes Boxes(std::uint32_t from, std::uint32_t to)
 {
     TBoxFilter::TBoxes boxes;
-    const double scale = static_cast<double>(from) / to, support = 0.5 * scale;
+    const double scale = static_cast<double>(from) / to, support = 0.5 * scale, perPixel = 1.0 / scale;
+    boxes.First.reserve(to);
+    boxes.Weights.reserve(to);
     for (std::uint32_t box = 0; box < to; ++box) {
         const double centre = (box + 0.5) * scale;
-        const auto first = static_cast<std::uint32_t>(std::max(0.0, centre - support + 0.5));
-        const auto end = std::min(static_cast<std::uint32_t>(centre + support + 0.5), from);
+        // Pillow truncates x + 0.5; x is never negative here, so that is floor(x + 0.5).
+        const auto first = static_cast<std::uint32_t>(std::max(0.0, std::floor(centre - support + 0.5)));
+        const auto end = std::min(static_cast<std::uint32_t>(std::floor(centre + support + 0.5)), from);
         std::vector<double> inside;
+        inside.reserve(end - first);
         double total = 0;
         for (std::uint32_t i = first; i < end; ++i) {
-            const double at = (i - centre + 0.5) / scale;
+            const double at = (i - centre + 0.5) * perPixel;
             inside.push_back(at > -0.5 && at <= 0.5 ? 1.0 : 0.0);
             total += inside.back();
         }
-        std::vector<std::int32_t> weights;
-        for (const double w : inside)
-            weights.push_back(static_cast<std::int32_t>(0.5 + (total > 0 ? w / total : 0) * (1 << PrecisionBits)));
+        std::vector<std::int32_t> weights(inside.size());
+        for (std::size_t i = 0; i < inside.size(); ++i)
+            weights[i] =
+                static_cast<std::int32_t>(std::floor(0.5 + (total > 0 ? inside[i] / total : 0) * (1 << PrecisionBits)));
         boxes.First.push_back(first);
         boxes.Weights.push_back(std::move(weights));
     }
